@@ -1,0 +1,27 @@
+# Installs the Debian packages that building, testing and playing need, when any is missing.
+# Sourced by the other scripts.
+
+TAVOKA_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libtiff-dev
+  libogg-dev libvorbis-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libimgui-dev
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
+  libpixman-1-dev bison xvfb xauth
+)
+
+tavoka_install_deps() {
+  local missing=()
+  local p
+  for p in "${TAVOKA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

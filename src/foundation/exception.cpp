@@ -1,0 +1,89 @@
+#include "foundation/exception.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/debug_output.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+
+char g_DebugText[128];
+
+namespace {
+
+std::string FormatV(const char* fmt, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  if (n <= 0) return {};
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), fmt, args);
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+}  // namespace
+
+ExceptionHandle::ExceptionHandle() {
+  source[0] = '\0';
+  message[0] = '\0';
+}
+
+ExceptionHandle& ExceptionHandle::SetSource(const char* file, int lineNumber) {
+  platform::CopyBounded(source, sizeof source, file ? file : "");
+  line = lineNumber;
+  return *this;
+}
+
+ExceptionHandle& ExceptionHandle::Set(ExceptionHandle& out, int newType, void* newPtr, const char* fmt, ...) {
+  type = newType;
+  ptr = newPtr;
+  va_list args;
+  va_start(args, fmt);
+  platform::CopyBounded(message, sizeof message, FormatV(fmt, args));
+  va_end(args);
+  if (&out != this) out = *this;
+  return out;
+}
+
+void ThrowException(const char* source, int line, int type, void* ptr, const char* fmt, ...) {
+  ExceptionHandle handle;
+  handle.SetSource(source, line);
+  handle.type = type;
+  handle.ptr = ptr;
+  va_list args;
+  va_start(args, fmt);
+  platform::CopyBounded(handle.message, sizeof handle.message, FormatV(fmt, args));
+  va_end(args);
+  throw handle;
+}
+
+int Assert(const char* expression, const char* file, int line, const char* note) {
+  char text[1025];
+  if (note) std::snprintf(text, sizeof text, "Assert(%s);\nFile %s, line %d.  %s", expression, file, line, note);
+  else std::snprintf(text, sizeof text, "Assert(%s);\nFile %s, line %d.", expression, file, line);
+  text[platform::CharBoundaryPrefix(text, 1024)] = '\0';
+
+  using platform::MessageBoxResult;
+  MessageBoxResult answer = platform::ShowMessageBox(kWindowClassName, text, platform::MessageBoxButtons::AbortRetryIgnore,
+                                                     platform::MessageBoxIcon::Error);
+  if (answer == MessageBoxResult::Abort) ThrowException("misc", 55, 0, nullptr, "%s", text);
+  if (answer == MessageBoxResult::Retry && platform::IsDebuggerAttached()) platform::DebugBreak();
+  return 1;
+}
+
+void ReportAssert(const char* expression, const char* source, int line) {
+  DebugPrintf("Assertion failed: %s, file %s, line %d\n", expression, source, line);
+}
+
+void DebugPrintf(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string text = FormatV(fmt, args);
+  va_end(args);
+  platform::CopyBounded(g_DebugText, sizeof g_DebugText, text);
+  platform::DebugOutput(text.c_str());
+}

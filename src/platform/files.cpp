@@ -1,0 +1,208 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(path[i]);
+    if (IsLeadByte(c) && i + 1 < path.size()) {
+      current += path[i];
+      current += path[++i];
+      continue;
+    }
+    if (c == '\\' || c == '/') {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current += path[i];
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+// The entry of folder whose name equals name, exactly or else without ASCII case.
+std::string MatchComponent(const std::string& folder, const std::string& name) {
+  std::string exact = folder.empty() ? name : (folder == "/" ? "/" + name : folder + "/" + name);
+  struct stat st;
+  if (lstat(exact.c_str(), &st) == 0) return name;
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return name;
+  std::string found = name;
+  while (dirent* entry = readdir(dir)) {
+    if (EqualsNoCaseAscii(entry->d_name, name)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+std::string JoinResolved(std::string folder, const std::vector<std::string>& utf8Parts) {
+  for (const std::string& part : utf8Parts) {
+    if (part == ".") continue;
+    std::string matched = MatchComponent(folder, part);
+    if (folder.empty()) folder = matched;
+    else if (folder == "/") folder += matched;
+    else folder += "/" + matched;
+  }
+  return folder;
+}
+
+bool HasDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' && static_cast<unsigned char>(path[0]) < 0x80;
+}
+
+}  // namespace
+
+std::string ToNativePath(std::string_view cp932Path) {
+  bool absolute = !cp932Path.empty() && (cp932Path[0] == '/' || cp932Path[0] == '\\');
+  std::vector<std::string> parts;
+  for (const std::string& part : SplitComponents(cp932Path)) parts.push_back(Cp932ToUtf8(part));
+  return JoinResolved(absolute ? "/" : "", parts);
+}
+
+std::optional<std::string> ResolveGamePath(const std::string& baseFolder, std::string_view cp932Name) {
+  if (cp932Name.empty() || cp932Name[0] == '/' || cp932Name[0] == '\\' || HasDrive(cp932Name)) return std::nullopt;
+  std::vector<std::string> parts;
+  for (const std::string& part : SplitComponents(cp932Name)) {
+    if (part == "..") return std::nullopt;
+    parts.push_back(Cp932ToUtf8(part));
+  }
+  if (parts.empty()) return std::nullopt;
+  return JoinResolved(baseFolder, parts);
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool File::Open(const std::string& nativePath, Mode mode) {
+  Close();
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::Read: flags |= O_RDONLY; break;
+    case Mode::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Mode::ReadWrite: flags |= O_RDWR; break;
+  }
+  int fd = ::open(nativePath.c_str(), flags, 0644);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a folder is never a file
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void File::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::int64_t File::Read(void* buffer, std::int64_t size) {
+  if (fd_ < 0 || size < 0) return -1;
+  std::int64_t done = 0;
+  while (done < size) {
+    ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, static_cast<std::size_t>(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return done > 0 ? done : -1;
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t File::Write(const void* buffer, std::int64_t size) {
+  if (fd_ < 0 || size < 0) return -1;
+  std::int64_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + done, static_cast<std::size_t>(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t File::Seek(std::int64_t offset, Origin origin) {
+  if (fd_ < 0) return -1;
+  int whence = origin == Origin::Begin ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
+  off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
+  return r < 0 ? -1 : static_cast<std::int64_t>(r);
+}
+
+std::int64_t File::Tell() const {
+  if (fd_ < 0) return -1;
+  return static_cast<std::int64_t>(::lseek(fd_, 0, SEEK_CUR));
+}
+
+std::int64_t File::Size() const {
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool IsFile(const std::string& nativePath) {
+  struct stat st;
+  return stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsFolder(const std::string& nativePath) {
+  struct stat st;
+  return stat(nativePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolder(const std::string& nativePath) {
+  if (::mkdir(nativePath.c_str(), 0755) == 0) return true;
+  return errno == EEXIST && IsFolder(nativePath);
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  // link() fails when the target exists, so no file is ever replaced.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+bool RemoveFile(const std::string& nativePath) { return ::unlink(nativePath.c_str()) == 0; }
+
+std::string ProgramFolder() {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  std::string path(buffer, static_cast<std::size_t>(n));
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+bool SetWorkingFolder(const std::string& nativePath) { return ::chdir(nativePath.c_str()) == 0; }
+
+}  // namespace platform

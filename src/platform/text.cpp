@@ -1,0 +1,91 @@
+#include "platform/text.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+int CompareNoCaseAscii(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  bool inTrail = false;
+  for (; i < a.size() && i < b.size(); ++i) {
+    unsigned char ca = static_cast<unsigned char>(a[i]);
+    unsigned char cb = static_cast<unsigned char>(b[i]);
+    if (!inTrail) {
+      ca = static_cast<unsigned char>(ToUpperAscii(static_cast<char>(ca)));
+      cb = static_cast<unsigned char>(ToUpperAscii(static_cast<char>(cb)));
+    }
+    if (ca != cb) return ca < cb ? -1 : 1;
+    inTrail = !inTrail && IsLeadByte(ca);
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+std::size_t CharBoundaryPrefix(std::string_view text, std::size_t maxBytes) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t width = (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+    if (i + width > maxBytes) break;
+    i += width;
+  }
+  return i;
+}
+
+void CopyBounded(char* out, std::size_t capacity, std::string_view text) {
+  std::size_t n = CharBoundaryPrefix(text, capacity - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+}
+
+namespace {
+
+// Runs iconv over the whole input; on an unconvertible sequence calls onBad, which may append a
+// replacement and returns the number of input bytes to skip, or 0 to give up.
+template <typename OnBad>
+bool Convert(const char* to, const char* from, std::string_view in, std::string& out, OnBad onBad) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  out.clear();
+  char* src = const_cast<char*>(in.data());
+  std::size_t srcLeft = in.size();
+  char buffer[512];
+  bool ok = true;
+  while (srcLeft > 0) {
+    char* dst = buffer;
+    std::size_t dstLeft = sizeof buffer;
+    std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    out.append(buffer, dst - buffer);
+    if (r == static_cast<std::size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      std::size_t skip = onBad(out, srcLeft);
+      if (skip == 0) { ok = false; break; }
+      src += skip;
+      srcLeft -= skip;
+    }
+  }
+  iconv_close(cd);
+  return ok;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+  std::string out;
+  Convert("UTF-8", "CP932", cp932, out, [](std::string& o, std::size_t) -> std::size_t {
+    o += '?';
+    return 1;
+  });
+  return out;
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+  std::string out;
+  if (!Convert("CP932", "UTF-8", utf8, out, [](std::string&, std::size_t) -> std::size_t { return 0; }))
+    return std::nullopt;
+  return out;
+}
+
+}  // namespace platform
