@@ -1,10 +1,45 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/text.h"
 
-TEST(Cp932, RoundTripsThroughUtf8) {
-  std::string cp932 = "データ";
-  ASSERT_EQ(cp932.size(), 6u);
-  EXPECT_EQ(platform::Cp932ToUtf8(cp932), "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF");
-  EXPECT_EQ(platform::Utf8ToCp932("\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF"), cp932);
+TEST(Cp932, RoundTripsThroughUtf8IncludingTheNecRows) {
+  struct Case {
+    const char* cp932;
+    const char* utf8;
+  } cases[] = {
+      {"データ", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF"},
+      {"\x87\x40", "\xE2\x91\xA0"},  // circled one, an NEC row that "SHIFT_JIS" lacks
+      {"\x81\x60", "\xEF\xBD\x9E"},  // wave dash as code page 932 maps it
+      {"\xB1", "\xEF\xBD\xB1"},      // single-byte kana
+      {"abc", "abc"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
+    EXPECT_EQ(platform::Utf8ToCp932(c.utf8), c.cp932) << c.utf8;
+  }
+}
+
+TEST(Cp932, TextWithoutACp932FormIsRefused) {
+  EXPECT_EQ(platform::Utf8ToCp932("\xF0\x9F\x98\x80"), std::nullopt);  // an emoji
+  EXPECT_EQ(platform::Cp932ToUtf8("a\x81"), "a?");                   // a lead byte without its trail
+}
+
+TEST(CompareNoCaseAscii, FoldsOnlyAsciiLettersAndKeepsDoubleBytesWhole) {
+  EXPECT_TRUE(platform::EqualsNoCaseAscii("Script/Data", "SCRIPT/data"));
+  EXPECT_FALSE(platform::EqualsNoCaseAscii("ａ", "Ａ"));  // full-width forms are not folded
+  // 0x83 0x61 and 0x83 0x41 are different characters even though the trail bytes look like a/A.
+  EXPECT_FALSE(platform::EqualsNoCaseAscii("\x83\x61", "\x83\x41"));
+  EXPECT_LT(platform::CompareNoCaseAscii("ab", "abc"), 0);
+}
+
+TEST(CharBoundary, CutsBeforeAStraddlingDoubleByteCharacter) {
+  EXPECT_EQ(platform::CharBoundaryPrefix("abあ", 3), 2u);
+  EXPECT_EQ(platform::CharBoundaryPrefix("abあ", 4), 4u);
+  char out[4];
+  platform::CopyBounded(out, sizeof out, "aあb");
+  EXPECT_STREQ(out, "aあ");
+  platform::CopyBounded(out, 3, "aあ");
+  EXPECT_STREQ(out, "a");
 }

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+TEST(ResolveGamePath, MatchesComponentsWithoutCaseAndPrefersAnExactMatch) {
+  support::TempDir dir;
+  dir.Write("Script/Data/_start.txt", "a");
+  dir.Write("Script/Data/File.txt", "upper");
+  dir.Write("Script/Data/file.txt", "lower");
+  EXPECT_EQ(platform::ResolveGamePath(dir.Path(), "script\\DATA\\_START.TXT"), dir / "Script/Data/_start.txt");
+  EXPECT_EQ(platform::ResolveGamePath(dir.Path(), "script/data/file.txt"), dir / "Script/Data/file.txt");
+  EXPECT_EQ(platform::ResolveGamePath(dir.Path(), "script/data/new.dat"), dir / "Script/Data/new.dat");
+}
+
+TEST(ResolveGamePath, RefusesNamesThatLeaveTheFolder) {
+  for (const char* name : {"/etc/passwd", "\\etc\\passwd", "C:\\x.txt", "..\\x.txt", "a/../../x", "", "/"})
+    EXPECT_EQ(platform::ResolveGamePath("/tmp", name), std::nullopt) << name;
+  // a trail byte 0x5C is part of its character, not a separator
+  EXPECT_EQ(platform::ResolveGamePath("", "\x95\x5C.txt"), "\xE8\xA1\xA8.txt");
+}
+
+TEST(File, SeeksReadsAndWritesWith64BitPositions) {
+  support::TempDir dir;
+  platform::File file;
+  ASSERT_TRUE(file.Open(dir / "f.bin", platform::File::Mode::Write));
+  EXPECT_EQ(file.Write("abcdef", 6), 6);
+  file.Close();
+  ASSERT_TRUE(file.Open(dir / "f.bin", platform::File::Mode::Read));
+  EXPECT_EQ(file.Size(), 6);
+  EXPECT_EQ(file.Seek(-2, platform::File::Origin::End), 4);
+  char buffer[8] = {};
+  EXPECT_EQ(file.Read(buffer, 8), 2);
+  EXPECT_STREQ(buffer, "ef");
+  EXPECT_EQ(file.Seek(-1, platform::File::Origin::Begin), -1);
+  EXPECT_EQ(file.Tell(), 6);
+  EXPECT_FALSE(platform::File().Open(dir.Path(), platform::File::Mode::Read));  // a folder is no file
+}
+
+TEST(Files, RenameNeverReplacesAnExistingFile) {
+  support::TempDir dir;
+  std::string a = dir.Write("a", "1"), b = dir.Write("b", "2");
+  EXPECT_FALSE(platform::RenameNoReplace(a, b));
+  EXPECT_TRUE(platform::IsFile(a));
+  EXPECT_TRUE(platform::RenameNoReplace(a, dir / "c"));
+  EXPECT_FALSE(platform::IsFile(a));
+  EXPECT_TRUE(platform::CreateFolder(dir / "save"));
+  EXPECT_TRUE(platform::CreateFolder(dir / "save"));
+  EXPECT_TRUE(platform::IsFolder(dir / "save"));
+}
