@@ -47,6 +47,8 @@ class File {
   std::int64_t Seek(std::int64_t offset, Origin origin);
   std::int64_t Tell() const;
   std::int64_t Size() const;
+  // The descriptor, for a mapping of the file (-1 when closed).
+  int NativeHandle() const { return fd_; }
 
  private:
   int fd_ = -1;
