@@ -1,0 +1,40 @@
+#include "pixel/fill32.h"
+
+#include <algorithm>
+
+#include "pixel/blit.h"
+
+namespace {
+
+std::uint32_t* Row(void* first, std::ptrdiff_t pitch, int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(first) + y * pitch);
+}
+
+}  // namespace
+
+void FillRect32(void* first, int width, std::ptrdiff_t pitch, std::uint32_t value, int height) {
+  if (width <= 0) return;
+  for (int y = 0; y < height; ++y) std::fill_n(Row(first, pitch, y), width, value);
+}
+
+void FillRect32Mmx(void* first, int width, std::ptrdiff_t pitch, std::uint32_t value, int height) {
+  FillRect32(first, width & ~1, pitch, value, height);
+}
+
+void OrTransparencyRect32(void* first, int width, std::ptrdiff_t pitch, int height, std::uint8_t value) {
+  std::uint32_t bits = std::uint32_t{value} << 24;
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = Row(first, pitch, y);
+    for (int x = 0; x < width; ++x) row[x] |= bits;
+  }
+}
+
+void FillPixels32(void* first, int width, std::ptrdiff_t pitch, std::uint32_t value, int height) {
+  if (g_UseMmx == 0) {
+    FillRect32(first, width, pitch, value, height);
+    return;
+  }
+  int even = width & ~1;
+  if (even > 0) FillRect32Mmx(first, even, pitch, value, height);
+  if (width & 1) FillRect32(static_cast<std::uint32_t*>(first) + even, 1, pitch, value, height);
+}
