@@ -1,0 +1,98 @@
+// Fonts at a GDI cell height, with the glyph forms text drawing needs: on/off glyphs for text
+// output, 65-level grey bitmaps for blending, and text output into plain pixel buffers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/font_catalog.h"
+#include "platform/font_target.h"
+
+struct FT_FaceRec_;
+
+namespace platform {
+
+// The font description the engine's templates fill in, field for field as GDI has it; only the
+// height (the cell: ascent + descent) and the face choose the font here.
+struct LogFont {
+  std::int32_t height = 0;
+  std::int32_t width = 0;
+  std::int32_t escapement = 0;
+  std::int32_t orientation = 0;
+  std::int32_t weight = 0;
+  std::uint8_t italic = 0;
+  std::uint8_t underline = 0;
+  std::uint8_t strikeOut = 0;
+  std::uint8_t charSet = 0;
+  std::uint8_t outPrecision = 0;
+  std::uint8_t clipPrecision = 0;
+  std::uint8_t quality = 0;
+  std::uint8_t pitchAndFamily = 0;
+  char faceName[32] = {};  // CP932, NUL-terminated
+};
+
+// A glyph as a grey bitmap of 65 levels (0 to 64), the form a grey glyph query returns.
+struct GreyGlyph {
+  int width = 0;   // black box
+  int height = 0;
+  int originX = 0;  // black box's top-left from the pen on the baseline, y counted upwards
+  int originY = 0;
+  int advance = 0;
+  int stride = 0;                  // (width + 3) & ~3
+  std::vector<std::uint8_t> bits;  // height rows of stride bytes, top-down; empty for a blank glyph
+};
+
+// A glyph as on/off pixels: the runs of set pixels, from the pen on the baseline (y downwards).
+struct BilevelGlyph {
+  struct Run {
+    int y, left, right;  // right exclusive
+  };
+  std::vector<Run> runs;
+  int advance = 0;
+};
+
+// Codes are a byte, or lead × 256 + trail of a double-byte CP932 character. An invalid code gives
+// a blank glyph that still advances the pen. Glyphs are cached: a font is used by one thread.
+class Font {
+ public:
+  // nullptr only when no outline font is installed at all. Heights below 1 count as 1.
+  static std::unique_ptr<Font> Create(std::string_view faceCp932, int height);
+  static std::unique_ptr<Font> Create(const LogFont& logFont);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // Scaled so that the OS/2 winAscent + winDescent fill the height; ascent = round(winAscent × scale).
+  int Height() const { return height_; }
+  int Ascent() const { return ascent_; }
+  int Descent() const { return height_ - ascent_; }
+  const FontFile& File() const { return file_; }
+
+  const GreyGlyph& Grey(std::uint32_t code);
+  const BilevelGlyph& Bilevel(std::uint32_t code);
+
+  // Draws CP932 text with the cell's top-left at (x, y), the baseline at y + Ascent(), in a
+  // COLORREF; with a background colour the cells are filled first (opaque output). Pixels outside
+  // the target are skipped. Returns the pen's x after the text.
+  int TextOut(const PixelTarget& target, int x, int y, std::string_view text, std::uint32_t colorref,
+              std::optional<std::uint32_t> background = std::nullopt);
+
+ private:
+  Font(FontFile file, FT_FaceRec_* face, int height, int ascent);
+  unsigned GlyphIndex(std::uint32_t code) const;
+  int BlankAdvance(std::uint32_t code);
+
+  FontFile file_;
+  FT_FaceRec_* face_;
+  int height_;
+  int ascent_;
+  std::optional<int> spaceAdvance_;
+  std::unordered_map<std::uint32_t, GreyGlyph> grey_;
+  std::unordered_map<std::uint32_t, BilevelGlyph> bilevel_;
+};
+
+}  // namespace platform
