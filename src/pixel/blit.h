@@ -7,9 +7,10 @@
 //
 // How the tables are filled: each table is constant data defined by the file of its family and
 // initialised statically from routine addresses (no code writes a table):
-//   Blit32Table, Blit32MmxTable   blit32_tables.cpp
-//   Blit16Table, Blit16MmxTable   blit16_tables.cpp (the 16-bit families, blit16_*.cpp, put their
-//                                 routines there; an entry left null is an empty entry)
+//   Blit32Table                   blit32_plain.cpp
+//   Blit32MmxTable                blit32_paired.cpp
+//   Blit16Table, Blit16MmxTable   the 16-bit family files, blit16_*.cpp
+// An entry left null is an empty entry.
 // A routine is entered at [row mode][op], which is also the low byte of `flags`.
 #pragma once
 

@@ -1,0 +1,123 @@
+// The plain 32-bit routines: every product is a lookup in Mul255Table or Mul256Table, and the
+// transparency mode and the level's side of 256 are settled once per call, each case with its own
+// loop.
+#include <cstring>
+
+#include "pixel/blit.h"
+#include "pixel/tables32.h"
+
+namespace {
+
+int M255(int a, int c) { return Mul255Table[a][c]; }
+int M256(int level, int c) { return Mul256Table[level][c]; }
+
+// The level ramp: darker toward black below 256, toward white above it.
+template <bool High>
+int Ramp(int level, int c) {
+  if constexpr (High) return M256(512 - level, c) + M256(level - 256, 255);
+  else return M256(level, c);
+}
+
+// One colour byte of the op's result: s the masked source byte, d the destination byte, t and dt
+// the source's and the destination's transparency, r the rule value (op 5).
+template <int Op, bool Blend, bool High>
+int Colour(int s, int d, int t, int dt, int level, int r) {
+  auto tblend = [&](int x) { return M255(255 - t, x) + M255(t, d); };
+  auto mix = [&](int a) { return M255(a, s) + M255(255 - a, d); };
+  auto scaled = [&] { return Blend ? M255(255 - t, M256(level, s)) : M256(level, s); };
+  if constexpr (Op == kOpCopy) {
+    return Blend ? tblend(s) : s;
+  } else if constexpr (Op == kOpBrightness || (Op == kOpBlendLevel && High)) {
+    return Blend ? tblend(Ramp<High>(level, s)) : Ramp<High>(level, s);
+  } else if constexpr (Op == kOpBlendLevel) {
+    return Blend ? mix(M256(level, 255 - t)) : M256(level, s) + M256(256 - level, d);
+  } else if constexpr (Op == kOpAdd) {
+    int v = d + scaled();
+    return v > 255 ? 255 : v;
+  } else if constexpr (Op == kOpSub) {
+    int v = d - scaled();
+    return v < 0 ? 0 : v;
+  } else if constexpr (Op == kOpXor) {
+    return d ^ scaled();
+  } else if constexpr (Op == kOpBlendByDest) {
+    return mix(Blend ? M256(level, M255(255 - dt, 255 - t)) : M256(level, 255 - dt));
+  } else {
+    static_assert(Op == kOpRuleSoft);
+    int ramp = RuleRampTable[r + level];
+    return mix(Blend ? M255(ramp, 255 - t) : ramp);
+  }
+}
+
+// The transparency byte written by each row mode, from the source's and the destination's.
+template <int Row>
+int RowTransparency(int t, int dt) {
+  if constexpr (Row == 0) return t;
+  else if constexpr (Row == 1) return TransAddTable[dt][t];
+  else if constexpr (Row == 2) return TransSubTable[dt][t];
+  else return dt;
+}
+
+template <int Op, int Row, bool Blend, bool High>
+void DrawRows(std::byte* dst, const std::byte* src, const std::byte* mask, int width, std::uint32_t andMask,
+              int level, std::ptrdiff_t dstPitch, std::ptrdiff_t srcPitch, std::ptrdiff_t maskPitch, int height) {
+  std::uint8_t keep[3] = {std::uint8_t(andMask), std::uint8_t(andMask >> 8), std::uint8_t(andMask >> 16)};
+  for (int y = 0; y < height; ++y) {
+    auto* d = reinterpret_cast<std::uint8_t*>(dst + y * dstPitch);
+    auto* s = reinterpret_cast<const std::uint8_t*>(src + y * srcPitch);
+    const std::uint8_t* m = Op == kOpRuleSoft ? reinterpret_cast<const std::uint8_t*>(mask + y * maskPitch) : nullptr;
+    for (int x = 0; x < width; ++x, d += 4, s += 4) {
+      int t = s[3], dt = d[3];
+      int r = Op == kOpRuleSoft ? m[4 * x] : 0;
+      for (int c = 0; c < 3; ++c) d[c] = std::uint8_t(Colour<Op, Blend, High>(s[c] & keep[c], d[c], t, dt, level, r));
+      d[3] = std::uint8_t(Op == kOpBlendByDest ? dt : RowTransparency<Row>(t, dt));
+    }
+  }
+}
+
+// A copy of whole pixels: the plain copy in row 0 without a mode.
+void CopyRows(std::byte* dst, const std::byte* src, int width, std::ptrdiff_t dstPitch, std::ptrdiff_t srcPitch,
+              int height) {
+  if (width <= 0) return;
+  for (int y = 0; y < height; ++y) std::memcpy(dst + y * dstPitch, src + y * srcPitch, std::size_t(width) * 4);
+}
+
+template <int Op, int Row>
+void Blit32Plain(void* dst, const void* src, const void* mask, int width, const BlitParams* params,
+                 std::ptrdiff_t dstPitch, std::ptrdiff_t srcPitch, std::ptrdiff_t maskPitch, int height) {
+  auto* d = static_cast<std::byte*>(dst);
+  auto* s = static_cast<const std::byte*>(src);
+  auto* m = static_cast<const std::byte*>(mask);
+  // The mode bits are tested one by one, so a mode byte with other bits set draws as the MMX form does.
+  bool blend = (params->flags & kBlitSourceTransparency) != 0;
+  bool masked = Op == kOpRuleSoft || (params->flags & kBlitKeyOrAndMask) != 0;
+  std::uint32_t andMask = masked ? params->andMask : 0xffffffffu;
+  int level = static_cast<std::int16_t>(params->level);
+  bool high = (Op == kOpBrightness || Op == kOpBlendLevel) && level > 256;
+  if (Op == kOpCopy && Row == 0 && !blend && (andMask & 0xffffff) == 0xffffff)
+    return CopyRows(d, s, width, dstPitch, srcPitch, height);
+  if (blend) {
+    if (high) DrawRows<Op, Row, true, true>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
+    else DrawRows<Op, Row, true, false>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
+  } else {
+    if (high) DrawRows<Op, Row, false, true>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
+    else DrawRows<Op, Row, false, false>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
+  }
+}
+
+// The families, one routine per row mode; the four of a family differ only in the T byte written.
+template <int Row> constexpr BlitRoutine Blit32_Copy = &Blit32Plain<kOpCopy, Row>;
+template <int Row> constexpr BlitRoutine Blit32_Brightness = &Blit32Plain<kOpBrightness, Row>;
+template <int Row> constexpr BlitRoutine Blit32_BlendLevel = &Blit32Plain<kOpBlendLevel, Row>;
+template <int Row> constexpr BlitRoutine Blit32_Add = &Blit32Plain<kOpAdd, Row>;
+template <int Row> constexpr BlitRoutine Blit32_Sub = &Blit32Plain<kOpSub, Row>;
+template <int Row> constexpr BlitRoutine Blit32_RuleSoft = &Blit32Plain<kOpRuleSoft, Row>;
+template <int Row> constexpr BlitRoutine Blit32_Xor = &Blit32Plain<kOpXor, Row>;
+constexpr BlitRoutine Blit32_BlendByDestOpacity = &Blit32Plain<kOpBlendByDest, 3>;  // every row mode
+
+}  // namespace
+
+#define ROW(n)                                                                                       \
+  {Blit32_Copy<n>, Blit32_Brightness<n>, Blit32_BlendLevel<n>, Blit32_Add<n>, Blit32_Sub<n>, Blit32_RuleSoft<n>, \
+   nullptr, nullptr, nullptr, nullptr, Blit32_Xor<n>, Blit32_BlendByDestOpacity}
+constinit const BlitTable Blit32Table = {ROW(0), ROW(1), ROW(2), ROW(3)};
+#undef ROW
