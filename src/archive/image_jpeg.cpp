@@ -1,0 +1,145 @@
+#include <cstdio>  // jpeglib.h needs FILE
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+
+#include "archive/image_decode.h"
+#include "platform/debug_output.h"
+#include "platform/message_box.h"
+
+namespace {
+
+struct JpegError {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+// Hands libjpeg the whole block once; when it asks for more, the file was cut off and it gets
+// an end-of-image marker instead.
+struct JpegSource {
+  jpeg_source_mgr manager;
+  const JOCTET* data;
+  std::size_t size;
+  bool supplied;
+  bool truncated;
+};
+
+// Everything one decode owns. Only plain data lives here and in DecodeScanlines, since a libjpeg
+// error comes back to DecodeScanlines through longjmp.
+struct JpegDecode {
+  jpeg_decompress_struct info;
+  JpegError error;
+  JpegSource source;
+  PackedDib* dib;
+};
+
+void JpegOutputMessage(j_common_ptr info) {
+  char text[JMSG_LENGTH_MAX];
+  (*info->err->format_message)(info, text);
+  platform::ShowMessageBox("JPEG Library Error", text, platform::MessageBoxButtons::Ok,
+                           platform::MessageBoxIcon::Error);
+}
+
+[[noreturn]] void JpegErrorExit(j_common_ptr info) {
+  (*info->err->output_message)(info);
+  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+void JpegInitSource(j_decompress_ptr) {}
+void JpegTermSource(j_decompress_ptr) {}
+
+boolean JpegFillInputBuffer(j_decompress_ptr info) {
+  static const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+  auto* source = reinterpret_cast<JpegSource*>(info->src);
+  if (!source->supplied) {
+    source->supplied = true;
+    source->manager.next_input_byte = source->data;
+    source->manager.bytes_in_buffer = source->size;
+    if (source->size) return TRUE;
+  }
+  WARNMS(info, JWRN_JPEG_EOF);
+  source->truncated = true;
+  source->manager.next_input_byte = kEndOfImage;
+  source->manager.bytes_in_buffer = sizeof kEndOfImage;
+  return TRUE;
+}
+
+void JpegSkipInputData(j_decompress_ptr info, long count) {
+  auto* source = reinterpret_cast<JpegSource*>(info->src);
+  if (count <= 0) return;
+  while (static_cast<unsigned long>(count) > source->manager.bytes_in_buffer) {
+    count -= static_cast<long>(source->manager.bytes_in_buffer);
+    JpegFillInputBuffer(info);
+    if (source->truncated) return;  // the end-of-image marker stays to be read
+  }
+  source->manager.next_input_byte += count;
+  source->manager.bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+// Returns false when libjpeg reported an error (its box has been shown) or the picture was
+// refused; d.dib is then freed by the caller.
+bool DecodeScanlines(JpegDecode& d) {
+  j_decompress_ptr info = &d.info;
+  if (setjmp(d.error.jump)) return false;
+
+  jpeg_create_decompress(info);
+  info->src = &d.source.manager;
+  jpeg_read_header(info, TRUE);
+  if (info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK) {
+    platform::DebugOutput("JPEG: CMYK pictures are not supported\n");
+    return false;
+  }
+  info->out_color_space = info->jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_start_decompress(info);
+
+  const JDIMENSION width = info->output_width;
+  const JDIMENSION height = info->output_height;
+  const int components = info->output_components;
+  JSAMPARRAY sample = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+                                                 width * static_cast<JDIMENSION>(components), 1);
+  d.dib = AllocatePackedDib(24, width, height, 0).release();
+  if (!d.dib) return false;
+
+  // The first scanline is the top row, the last in the block.
+  while (info->output_scanline < height) {
+    std::uint8_t* out = d.dib->Row(height - 1 - info->output_scanline);
+    jpeg_read_scanlines(info, sample, 1);
+    const JSAMPLE* in = sample[0];
+    if (components == 3) {
+      for (JDIMENSION x = 0; x < width; ++x, in += 3, out += 3) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+      }
+    } else {
+      for (JDIMENSION x = 0; x < width; ++x, ++in, out += 3) out[0] = out[1] = out[2] = in[0];
+    }
+  }
+  jpeg_finish_decompress(info);
+  return !d.source.truncated;
+}
+
+}  // namespace
+
+PackedDibPtr LoadJpegFromMemory(const void* data, std::size_t size) {
+  JpegDecode d{};
+  d.info.err = jpeg_std_error(&d.error.manager);
+  d.error.manager.error_exit = JpegErrorExit;
+  d.error.manager.output_message = JpegOutputMessage;
+  d.source.manager.init_source = JpegInitSource;
+  d.source.manager.fill_input_buffer = JpegFillInputBuffer;
+  d.source.manager.skip_input_data = JpegSkipInputData;
+  d.source.manager.resync_to_restart = jpeg_resync_to_restart;
+  d.source.manager.term_source = JpegTermSource;
+  d.source.data = static_cast<const JOCTET*>(data);
+  d.source.size = data ? size : 0;
+
+  const bool decoded = DecodeScanlines(d);
+  jpeg_destroy_decompress(&d.info);
+  PackedDibPtr dib(d.dib);
+  if (!decoded) return nullptr;
+  dib->header.biSizeImage = dib->Stride() * static_cast<std::uint32_t>(dib->header.biHeight);
+  return dib;
+}
