@@ -1,0 +1,68 @@
+#include "archive/archive5.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace {
+
+// The 20 bytes a request is compared over: padded with blanks, a longer one cut.
+std::string Padded(const std::string& text) {
+  std::string padded = text;
+  if (padded.size() < kVqxName5Size) padded.append(kVqxName5Size - padded.size(), ' ');
+  padded.resize(kVqxName5Size);
+  return padded;
+}
+
+bool SameName(const std::uint8_t* stored, const std::string& request) {
+  std::string_view name(reinterpret_cast<const char*>(stored), kVqxName5Size);
+  return platform::EqualsNoCaseAscii(name, Padded(request));
+}
+
+}  // namespace
+
+bool CArchive5::LoadIndex(const std::string& nativePath, std::uint64_t base, std::uint64_t limit) {
+  platform::File file;
+  if (!OpenContainer(nativePath, base, limit, file)) return false;
+  std::uint8_t header[kVqxHeader5Size];
+  if (!ReadIndexBytes(file, 0, header, sizeof header)) return false;
+  m_header = ReadVqxHeader5(header);
+  if (m_header.version != 5 || m_header.entryCount == 0) return false;
+
+  std::vector<std::uint8_t> table(std::size_t{m_header.entryCount} * kVqxEntry5Size);
+  if (!ReadIndexBytes(file, kVqxHeader5Size, table.data(), table.size())) return false;
+  if (m_header.flags & kVqxFlagScrambled) UnscrambleEntries5(table.data(), table.size());
+  m_entries.resize(m_header.entryCount);
+  for (std::size_t i = 0; i < m_entries.size(); ++i) m_entries[i] = ReadVqxEntry5(&table[i * kVqxEntry5Size]);
+  return IsRangeValid(GetEntry(0));
+}
+
+CVqxArchive::Entry CArchive5::GetEntry(std::size_t index) const {
+  const VqxEntry5& e = m_entries[index];
+  return {(e.name[0] & kVqxFolderFlag5) != 0, e.sector, e.storedSize, e.unpackedSize};
+}
+
+bool CArchive5::MatchesFolder(std::size_t index, const std::string& component) const {
+  const VqxEntry5& e = m_entries[index];
+  if (!(e.name[0] & kVqxFolderFlag5)) return false;
+  std::uint8_t name[kVqxName5Size];
+  std::memcpy(name, e.name, sizeof name);
+  name[0] &= static_cast<std::uint8_t>(~kVqxFolderFlag5);
+  return SameName(name, component);
+}
+
+// The stored bytes as they stand, folder flag included: a file whose name begins with a
+// double-byte character carries bit 7 too, so this version cannot tell it from a folder.
+bool CArchive5::MatchesLeaf(std::size_t index, const std::string& leaf, bool) const {
+  return SameName(m_entries[index].name, leaf);
+}
+
+std::string CArchive5::ListedName(std::size_t index) const {
+  const VqxEntry5& e = m_entries[index];
+  std::string name(reinterpret_cast<const char*>(e.name), kVqxName5Size);
+  name[0] = static_cast<char>(name[0] & ~kVqxFolderFlag5);
+  std::size_t blank = name.find(' ');
+  if (blank != std::string::npos) name.resize(blank);
+  return name;
+}

@@ -1,0 +1,82 @@
+// What the version-5 and version-6 readers share: the container file and base, the lookup walk,
+// the listing and the slots that differ only in how an entry's name is matched.
+#pragma once
+
+#include <string>
+
+#include "archive/archive.h"
+
+class CVqxArchive : public CComImpl<IArchive> {
+ public:
+  HRESULT QueryInterface(const IID& iid, void** object) override;
+  bool Exists(const char* name) override { return Lookup(name, false) >= 0; }
+  IMappingFile* OpenMapping(const char* name) override;
+  std::vector<FileInfo> EnumFiles() override;
+  IArchive* Duplicate() override;
+  bool IsCompressed(const char* name) override;
+  ICompressedFile* OpenCompressed(const char* name) override;
+
+  // The container file (native path) and the byte offset of the archive in it.
+  const std::string& ContainerPath() const { return m_path; }
+  std::uint64_t Base() const { return m_base; }
+
+ protected:
+  // An index entry as the walk sees it; a folder's range is [sector, sector + unpackedSize).
+  struct Entry {
+    bool folder;
+    std::uint32_t sector;
+    std::uint32_t storedSize;
+    std::uint32_t unpackedSize;
+  };
+
+  // Listing stops this deep; a folder tree of the data model is far shallower.
+  static constexpr int kMaxListDepth = 64;
+
+  virtual std::size_t EntryCount() const = 0;
+  virtual Entry GetEntry(std::size_t index) const = 0;
+  virtual bool MatchesFolder(std::size_t index, const std::string& component) const = 0;
+  // filesOnly: the entry is to be opened, so a folder that the version can tell is skipped.
+  virtual bool MatchesLeaf(std::size_t index, const std::string& leaf, bool filesOnly) const = 0;
+  virtual std::string ListedName(std::size_t index) const = 0;
+  virtual bool UsesLzss() const = 0;
+
+  // Opens the container and checks that the archive starts inside [0, limit); the limit is the
+  // end of the region the archive may use (the file's end, or the end of its parent's entry).
+  bool OpenContainer(const std::string& nativePath, std::uint64_t base, std::uint64_t limit, platform::File& file);
+  // Reads size bytes at base + offset, failing when they reach past the limit or come out short.
+  bool ReadIndexBytes(platform::File& file, std::uint64_t offset, void* bytes, std::size_t size) const;
+  bool IsRangeValid(const Entry& folder) const;
+
+  // Global entry index, or -1.
+  long Lookup(const char* name, bool filesOnly) const;
+  // The entry as an archive file positioned at its first byte, or null.
+  IArchiveFile* OpenEntryFile(const char* name);
+  // The entry as a nested archive of class A (same version), or null.
+  template <class A>
+  IArchive* OpenNestedArchive(const char* name);
+
+  std::string m_path;
+  std::uint64_t m_base = 0;
+  std::uint64_t m_limit = 0;
+
+ private:
+  // The entry's data range (absolute offset and size) when it lies inside the archive's region.
+  bool DataRange(const Entry& entry, std::uint64_t& offset) const;
+  void EnumRange(const Entry& folder, const std::string& prefix, int depth, std::size_t& budget,
+                 std::vector<FileInfo>& out) const;
+};
+
+template <class A>
+IArchive* CVqxArchive::OpenNestedArchive(const char* name) {
+  long index = Lookup(name, true);
+  if (index < 0) return nullptr;
+  Entry entry = GetEntry(static_cast<std::size_t>(index));
+  std::uint64_t offset;
+  if (!DataRange(entry, offset)) return nullptr;
+  A* nested = new A;
+  if (!nested->LoadIndex(m_path, offset, offset + entry.storedSize)) {
+    nested->Release();
+    return nullptr;
+  }
+  return nested;
+}
