@@ -1,0 +1,124 @@
+#include "app/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/cmdline.h"
+#include "app/game_hooks.h"
+#include "platform/settings_file.h"
+#include "platform/text.h"
+
+GameSettings g_GameSettings;
+int g_SkipFrame = 1;
+int g_RefreshRate = 0;
+int g_SoundFreq = 0;
+int g_SoundPriority = 0;
+int g_StreamSizeSetting = 4;
+int g_MessageWait = 2;
+int g_MessageSkip = 3;
+bool g_WindowedAtExit = true;
+
+namespace {
+
+constexpr int kMessageWaitCount = 4;
+constexpr int kMessageSkipCount = 5;
+
+std::string Read(const std::string& iniPath, const char* key, const char* defaultValue) {
+  return platform::GetProfileString(kSettingsSection, key, defaultValue, iniPath);
+}
+
+// A number with its value for an empty text and the value that replaces a negative one.
+int ReadNumber(const std::string& iniPath, const char* key, const char* defaultValue, int whenEmpty,
+               int whenNegative) {
+  std::string text = Read(iniPath, key, defaultValue);
+  if (text.empty()) return whenEmpty;
+  int value = std::atoi(text.c_str());
+  return value < 0 ? whenNegative : value;
+}
+
+std::uint8_t ReadByte(const std::string& iniPath, const char* key, const char* defaultValue, int whenEmpty,
+                      int whenNegative) {
+  return static_cast<std::uint8_t>(ReadNumber(iniPath, key, defaultValue, whenEmpty, whenNegative));
+}
+
+// The number as read; only an empty value takes whenEmpty (negative values stay as read).
+std::uint8_t ReadFlag(const std::string& iniPath, const char* key, const char* defaultValue, int whenEmpty) {
+  std::string text = Read(iniPath, key, defaultValue);
+  return static_cast<std::uint8_t>(text.empty() ? whenEmpty : std::atoi(text.c_str()));
+}
+
+void Write(const std::string& iniPath, const char* key, const std::string& value) {
+  platform::WriteProfileString(kSettingsSection, key, value, iniPath);
+}
+
+void WriteNumber(const std::string& iniPath, const char* key, int value) { Write(iniPath, key, std::to_string(value)); }
+
+void WriteFlag(const std::string& iniPath, const char* key, int value) { Write(iniPath, key, value ? "1" : "0"); }
+
+}  // namespace
+
+void ReadSettings(const std::string& iniPath) {
+  GameSettings& s = g_GameSettings;
+  s.FullScreen = Read(iniPath, "FullScreen", "2") == "1" ? 1 : 0;
+  s.DisplaySpeed = ReadFlag(iniPath, "DisplaySpeed", "0", 0);
+  s.TextSkip1 = ReadFlag(iniPath, "TextSkip1", "1", 1);
+  s.TextSkip2 = ReadFlag(iniPath, "TextSkip2", "1", 1);
+
+  // Numbers missing from a partial value keep their defaults.
+  int color[4] = {64, 64, 240, 160};
+  std::string baseColor = Read(iniPath, "BaseColor", "64,64,240,160");
+  std::sscanf(baseColor.c_str(), "%d,%d,%d,%d", &color[0], &color[1], &color[2], &color[3]);
+  for (int i = 0; i < 4; ++i) s.BaseColor[i] = static_cast<std::uint8_t>(color[i]);
+
+  std::string fontName = Read(iniPath, "FontName", "ＭＳ 明朝");
+  if (fontName.empty()) fontName = "ＭＳ 明朝";
+  s.FontName = fontName.substr(0, platform::CharBoundaryPrefix(fontName, kFontNameMax));
+
+  s.EnableVoice = ReadByte(iniPath, "EnableVoice", "1", 1, 0);
+  s.EnableBgm = ReadByte(iniPath, "EnableBgm", "1", 1, 0);
+  s.EnableSe = ReadByte(iniPath, "EnableSe", "1", 1, 0);
+  s.MainVolume = ReadByte(iniPath, "MainVolume", "50", 50, 0);
+  s.BgmVolume = ReadByte(iniPath, "BgmVolume", "50", 50, 0);
+  s.VoiceVolume = ReadByte(iniPath, "VoiceVolume", "50", 50, 0);
+  s.SeVolume = ReadByte(iniPath, "SeVolume", "50", 50, 0);
+
+  g_SkipFrame = ReadNumber(iniPath, "SkipFrame", "1", 1, 1);
+  g_RefreshRate = ReadNumber(iniPath, "RefreshRate", "0", 0, 0);
+  g_SoundFreq = ReadNumber(iniPath, "SoundFreq", "0", 0, 0);
+  g_SoundPriority = ReadNumber(iniPath, "SoundPriority", "0", 0, 0);
+  g_StreamSizeSetting = ReadNumber(iniPath, "StreamSize", "4", 4, 4);
+  // The speed indexes select from tables of four and five entries.
+  g_MessageWait = ReadNumber(iniPath, "MessageWait", "2", 2, 2);
+  if (g_MessageWait >= kMessageWaitCount) g_MessageWait = 2;
+  g_MessageSkip = ReadNumber(iniPath, "MessageSkip", "3", 3, 3);
+  if (g_MessageSkip >= kMessageSkipCount) g_MessageSkip = 3;
+
+  std::string options = Read(iniPath, "Options", "");
+  if (!options.empty()) g_CmdLine += " " + options;
+}
+
+void WriteSettings(const std::string& iniPath) {
+  const GameSettings& s = g_GameSettings;
+  Write(iniPath, "FullScreen", g_WindowedAtExit ? "0" : "1");
+  WriteFlag(iniPath, "DisplaySpeed", s.DisplaySpeed);
+  WriteFlag(iniPath, "TextSkip1", s.TextSkip1);
+  WriteFlag(iniPath, "TextSkip2", s.TextSkip2);
+  char color[64];
+  std::snprintf(color, sizeof color, "%d,%d,%d,%d", s.BaseColor[0], s.BaseColor[1], s.BaseColor[2], s.BaseColor[3]);
+  Write(iniPath, "BaseColor", color);
+  Write(iniPath, "FontName", s.FontName);
+  WriteNumber(iniPath, "EnableVoice", s.EnableVoice);
+  WriteNumber(iniPath, "EnableBgm", s.EnableBgm);
+  WriteNumber(iniPath, "EnableSe", s.EnableSe);
+  WriteNumber(iniPath, "MainVolume", s.MainVolume);
+  WriteNumber(iniPath, "BgmVolume", s.BgmVolume);
+  WriteNumber(iniPath, "VoiceVolume", s.VoiceVolume);
+  WriteNumber(iniPath, "SeVolume", s.SeVolume);
+  WriteNumber(iniPath, "SkipFrame", g_SkipFrame);
+  WriteNumber(iniPath, "RefreshRate", g_RefreshRate);
+  WriteNumber(iniPath, "SoundFreq", g_SoundFreq);
+  WriteNumber(iniPath, "SoundPriority", g_SoundPriority);
+  WriteNumber(iniPath, "StreamSize", g_StreamSizeSetting);
+  WriteNumber(iniPath, "MessageWait", g_GameHooks.getMessageSpeedIndex());
+  WriteNumber(iniPath, "MessageSkip", g_GameHooks.getAutoSpeedIndex());
+}

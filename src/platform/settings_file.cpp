@@ -1,0 +1,129 @@
+#include "platform/settings_file.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return {};
+  std::size_t end = text.find_last_not_of(" \t");
+  return text.substr(begin, end - begin + 1);
+}
+
+// Lines without their line ends; a missing file reads as no lines.
+std::optional<std::vector<std::string>> ReadLines(const std::string& nativePath) {
+  File file;
+  if (!file.Open(nativePath, File::Mode::Read)) return std::nullopt;
+  std::int64_t size = file.Size();
+  std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0 && file.Read(bytes.data(), size) != size) return std::nullopt;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::size_t stop = end;
+    if (stop > start && bytes[stop - 1] == '\r') --stop;
+    lines.emplace_back(bytes, start, stop - start);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The name of a "[name]" line, or nullopt for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  line = Trim(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(line.substr(1, close - 1));
+}
+
+// Splits "key = value"; nullopt for lines that hold no key (comments, blanks).
+std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
+  std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
+  std::size_t equals = trimmed.find('=');
+  if (equals == std::string_view::npos) return std::pair{trimmed, std::string_view{}};
+  return std::pair{Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))};
+}
+
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+std::string Bounded(std::string_view value) { return std::string(value.substr(0, CharBoundaryPrefix(value, kProfileValueMax))); }
+
+// Index range [first, last) of the key lines of section: first is the line after the header,
+// last the line after the section's last non-blank line; nullopt when the section is missing.
+struct SectionSpan {
+  std::size_t first, last;
+};
+std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines, std::string_view section) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::optional<std::string_view> name = SectionName(lines[i]);
+    if (!name || !EqualsNoCaseAscii(*name, section)) continue;
+    SectionSpan span{i + 1, i + 1};
+    for (std::size_t j = i + 1; j < lines.size() && !SectionName(lines[j]); ++j)
+      if (!Trim(lines[j]).empty()) span.last = j + 1;
+    return span;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, SectionSpan span, std::string_view key) {
+  for (std::size_t i = span.first; i < span.last; ++i) {
+    auto kv = KeyValue(lines[i]);
+    if (kv && EqualsNoCaseAscii(kv->first, key)) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                             std::string_view path) {
+  std::optional<std::vector<std::string>> lines = ReadLines(ToNativePath(path));
+  if (lines) {
+    if (std::optional<SectionSpan> span = FindSection(*lines, section)) {
+      if (std::optional<std::size_t> index = FindKey(*lines, *span, key))
+        return Bounded(Unquote(KeyValue((*lines)[*index])->second));
+    }
+  }
+  return Bounded(Trim(defaultValue));
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        std::string_view path) {
+  std::string nativePath = ToNativePath(path);
+  std::vector<std::string> lines = ReadLines(nativePath).value_or(std::vector<std::string>{});
+  std::string entry = std::string(key) + "=" + std::string(value);
+  if (std::optional<SectionSpan> span = FindSection(lines, section)) {
+    if (std::optional<std::size_t> index = FindKey(lines, *span, key)) {
+      // Keep the key as the file spells it.
+      lines[*index] = std::string(KeyValue(lines[*index])->first) + "=" + std::string(value);
+    } else {
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(span->last), entry);
+    }
+  } else {
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(entry);
+  }
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  File file;
+  if (!file.Open(nativePath, File::Mode::Write)) return false;
+  return file.Write(bytes.data(), static_cast<std::int64_t>(bytes.size())) == static_cast<std::int64_t>(bytes.size());
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// The settings file: private-profile semantics over a plain ini file. Section and key names
+// compare without ASCII case; values are trimmed, lose one pair of outer quotes and hold at most
+// 255 bytes; writing keeps every other line of the file and creates what is missing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr std::size_t kProfileValueMax = 255;
+
+// The value of key in section of the file at path (a CP932 program path), or defaultValue when
+// the file, the section or the key is missing.
+std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                             std::string_view path);
+
+// Sets key in section to value, adding the section and the key when they are missing; false
+// when the file cannot be written.
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        std::string_view path);
+
+}  // namespace platform

@@ -1,0 +1,403 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <algorithm>
+
+#include "platform/debug_output.h"
+#include "platform/font_catalog.h"
+#include "platform/input.h"
+#include "platform/text.h"
+#include "platform/ui_menu_bar.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kUiFontSize = 16.0f;
+
+int MouseButtonIndex(std::uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+// An SDL box over the game window; without a display it answers with the default button.
+MessageBoxResult ShowSdlMessageBox(SDL_Window* parent, const MessageBoxRequest& request) {
+  std::vector<MessageBoxResult> results = ButtonsOf(request.buttons);
+  int defaultIndex = request.defaultButton >= 0 && request.defaultButton < static_cast<int>(results.size())
+                         ? request.defaultButton
+                         : 0;
+  static const char* const kLabels[] = {"OK", "キャンセル", "はい", "いいえ", "中止", "再試行", "無視"};
+  std::vector<std::string> labels;
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  for (std::size_t i = 0; i < results.size(); ++i) labels.push_back(Cp932ToUtf8(kLabels[static_cast<int>(results[i])]));
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    Uint32 flags = 0;
+    if (static_cast<int>(i) == defaultIndex) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (results[i] == MessageBoxResult::No || results[i] == MessageBoxResult::Cancel ||
+        (results.size() == 1))
+      flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    buttons.push_back(SDL_MessageBoxButtonData{flags, static_cast<int>(i), labels[i].c_str()});
+  }
+  Uint32 flags = request.icon == MessageBoxIcon::Error       ? SDL_MESSAGEBOX_ERROR
+                 : request.icon == MessageBoxIcon::Warning   ? SDL_MESSAGEBOX_WARNING
+                 : request.icon == MessageBoxIcon::None      ? 0
+                                                             : SDL_MESSAGEBOX_INFORMATION;
+  std::string caption = Cp932ToUtf8(request.caption), text = Cp932ToUtf8(request.text);
+  SDL_MessageBoxData data{flags, parent, caption.c_str(), text.c_str(), static_cast<int>(buttons.size()),
+                          buttons.data(), nullptr};
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0 || chosen >= static_cast<int>(results.size())) {
+    std::string line = "[" + request.caption + "] " + request.text + "\n";
+    DebugOutput(line.c_str());
+    chosen = defaultIndex;
+  }
+  return results[chosen];
+}
+
+}  // namespace
+
+bool VideoAvailable() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+std::unique_ptr<Window> Window::Create(const std::string& titleCp932, int pictureWidth, int pictureHeight) {
+  std::unique_ptr<Window> w(new Window);
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    DebugOutput(("SDL video: " + std::string(SDL_GetError()) + "\n").c_str());
+    return nullptr;
+  }
+  w->videoInitialised_ = true;
+  w->pictureWidth_ = pictureWidth;
+  w->pictureHeight_ = pictureHeight;
+  w->picture_.assign(static_cast<std::size_t>(pictureWidth) * pictureHeight, 0);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  std::string fontPath = JapaneseGothicFontPath();
+  if (fontPath.empty() || !io.Fonts->AddFontFromFileTTF(fontPath.c_str(), kUiFontSize, nullptr,
+                                                        io.Fonts->GetGlyphRangesJapanese()))
+    io.Fonts->AddFontDefault();
+  ImGui::StyleColorsLight();
+  w->menuBarHeight_ = static_cast<int>(kUiFontSize + ImGui::GetStyle().FramePadding.y * 2);
+
+  std::string title = Cp932ToUtf8(titleCp932);
+  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pictureWidth,
+                                pictureHeight + w->menuBarHeight_, SDL_WINDOW_SHOWN);
+  if (w->window_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+  if (w->window_ && !w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!w->renderer_ || !w->CreatePictureSurface(pictureWidth, pictureHeight)) {
+    DebugOutput(("SDL window: " + std::string(SDL_GetError()) + "\n").c_str());
+    return nullptr;
+  }
+  ImGui_ImplSDL2_InitForSDLRenderer(w->window_);
+  ImGui_ImplSDLRenderer_Init(w->renderer_);
+  SDL_StartTextInput();
+  SDL_Window* parent = w->window_;
+  w->previousPresenter_ =
+      SetMessageBoxPresenter([parent](const MessageBoxRequest& request) { return ShowSdlMessageBox(parent, request); });
+  return w;
+}
+
+Window::~Window() {
+  if (renderer_) {
+    SetMessageBoxPresenter(std::move(previousPresenter_));
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+  }
+  if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::SetMenuBarShown(bool shown) {
+  if (menuShown_ == shown) return;
+  menuShown_ = shown;
+  if (!fullScreen_) FitWindowToPicture();
+}
+
+void Window::FitWindowToPicture() {
+  int barHeight = (menu_ && menuShown_) ? menuBarHeight_ : 0;
+  SDL_SetWindowSize(window_, pictureWidth_, pictureHeight_ + barHeight);
+}
+
+Window::Placement Window::PicturePlacement() const {
+  if (!fullScreen_) return {0, (menu_ && menuShown_) ? menuBarHeight_ : 0, pictureWidth_, pictureHeight_};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  // Letterboxed at the picture's aspect ratio.
+  int width = w, height = static_cast<int>(static_cast<long long>(w) * pictureHeight_ / pictureWidth_);
+  if (height > h) {
+    height = h;
+    width = static_cast<int>(static_cast<long long>(h) * pictureWidth_ / pictureHeight_);
+  }
+  return {(w - width) / 2, (h - height) / 2, width, height};
+}
+
+void Window::MapToPicture(int windowX, int windowY, int& x, int& y) const {
+  Placement p = PicturePlacement();
+  auto map = [](int v, int origin, int size, int picture) {
+    long long d = static_cast<long long>(v - origin) * picture;
+    return static_cast<int>(d >= 0 ? d / size : (d - size + 1) / size);
+  };
+  x = map(windowX, p.x, p.width, pictureWidth_);
+  y = map(windowY, p.y, p.height, pictureHeight_);
+}
+
+bool Window::PollEvent(WindowEvent& event) {
+  if (events_.empty()) Drain();
+  if (events_.empty()) return false;
+  event = events_.front();
+  events_.pop_front();
+  return true;
+}
+
+bool Window::WaitEvent(WindowEvent& event, std::uint32_t timeoutMs) {
+  if (events_.empty()) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs))) Translate(e);
+  }
+  return PollEvent(event);
+}
+
+void Window::Drain() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Translate(e);
+}
+
+void Window::Translate(const SDL_Event& e) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  const ImGuiIO& io = ImGui::GetIO();
+  switch (e.type) {
+    case SDL_QUIT: events_.push_back({WindowEvent::Type::Close}); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      std::uint8_t code = KeyCodeOfScancode(e.key.keysym.scancode);
+      if (code) SetKeyDown(code, e.type == SDL_KEYDOWN);
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && !io.WantTextInput) {
+        bool alt = (e.key.keysym.mod & KMOD_ALT) != 0, ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        for (const Accelerator& a : accelerators_) {
+          if (code == a.key && alt == a.alt && ctrl == a.ctrl) {
+            WindowEvent command{WindowEvent::Type::Command};
+            command.value = a.command;
+            events_.push_back(command);
+            break;
+          }
+        }
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      std::optional<std::string> cp932 = Utf8ToCp932(e.text.text);
+      if (!cp932) break;  // no CP932 form
+      for (char c : *cp932) {
+        WindowEvent ch{WindowEvent::Type::Char};
+        ch.value = static_cast<unsigned char>(c);
+        events_.push_back(ch);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      int x, y;
+      MapToPicture(e.motion.x, e.motion.y, x, y);
+      SetPointerPosition(x, y, true);
+      AddMouseMotion(e.motion.xrel, e.motion.yrel);
+      WindowEvent move{WindowEvent::Type::MouseMove};
+      move.windowY = e.motion.y;
+      move.overUi = io.WantCaptureMouse;
+      events_.push_back(move);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int button = MouseButtonIndex(e.button.button);
+      // A click on the menu is no click on the picture; a release always reaches the game.
+      if (button >= 0 && (e.type == SDL_MOUSEBUTTONUP || !io.WantCaptureMouse))
+        SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      if (!io.WantCaptureMouse) AddMouseWheel(e.wheel.y);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: events_.push_back({WindowEvent::Type::Close}); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetInputFocus(true);
+          events_.push_back({WindowEvent::Type::Activate});
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SetInputFocus(false);
+          events_.push_back({WindowEvent::Type::Deactivate});
+          break;
+        case SDL_WINDOWEVENT_EXPOSED: {
+          WindowEvent repaint{WindowEvent::Type::Repaint};
+          repaint.rect = PresentRect{0, 0, pictureWidth_, pictureHeight_};
+          events_.push_back(repaint);
+          break;
+        }
+        case SDL_WINDOWEVENT_LEAVE: {
+          std::int32_t x, y;
+          ReadPointerPosition(x, y);
+          SetPointerPosition(x, y, false);
+          break;
+        }
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
+void Window::ShowFrame(const std::function<void()>& ui, bool modal) {
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  int command = 0;
+  if (menu_ && menuShown_) command = DrawMenuBar(*menu_, !modal);
+  if (ui) ui();
+  ImGui::Render();
+
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_) {
+    Placement p = PicturePlacement();
+    SDL_Rect dst{p.x, p.y, p.width, p.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  }
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  SDL_RenderPresent(renderer_);
+  if (command) {
+    WindowEvent event{WindowEvent::Type::Command};
+    event.value = command;
+    events_.push_back(event);
+  }
+}
+
+std::vector<std::uint32_t> Window::CaptureFrame(int& width, int& height) {
+  // Drawn again and read before it is presented: a presented buffer has no defined content.
+  width = height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_) {
+    Placement p = PicturePlacement();
+    SDL_Rect dst{p.x, p.y, p.width, p.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  }
+  if (ImDrawData* data = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(data);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
+    pixels.clear();
+  SDL_RenderPresent(renderer_);
+  return pixels;
+}
+
+void Window::Present(const PresentImage& image, const PresentRect& rect) {
+  PresentRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min({rect.right, image.width, pictureWidth_}),
+                std::min({rect.bottom, image.height, pictureHeight_})};
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  for (std::int32_t y = r.top; y < r.bottom; ++y) {
+    const std::uint32_t* row = image.Row(y);
+    std::copy(row + r.left, row + r.right, picture_.begin() + static_cast<std::ptrdiff_t>(y) * pictureWidth_ + r.left);
+  }
+  if (texture_) {
+    SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_UpdateTexture(texture_, &area, picture_.data() + static_cast<std::size_t>(r.top) * pictureWidth_ + r.left,
+                      pictureWidth_ * 4);
+  }
+}
+
+void Window::UploadPicture() {
+  if (texture_) SDL_UpdateTexture(texture_, nullptr, picture_.data(), pictureWidth_ * 4);
+}
+
+std::vector<DisplayDevice> Window::Devices() {
+  std::vector<DisplayDevice> devices;
+  int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    const char* name = SDL_GetDisplayName(i);
+    std::string cp932 = Utf8ToCp932(name ? name : "").value_or("Display");
+    devices.push_back(DisplayDevice{cp932, "display" + std::to_string(i)});
+  }
+  return devices;
+}
+
+std::vector<DisplayMode> Window::Modes(int device) {
+  std::vector<DisplayMode> modes;
+  SDL_DisplayMode desktop;
+  int refresh = SDL_GetDesktopDisplayMode(device, &desktop) == 0 ? desktop.refresh_rate : 0;
+  for (int depth : {16, 24, 32}) modes.push_back(DisplayMode{pictureWidth_, pictureHeight_, depth, refresh});
+  int count = SDL_GetNumDisplayModes(device);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(device, i, &m) == 0)
+      modes.push_back(DisplayMode{m.w, m.h, static_cast<std::int32_t>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate});
+  }
+  return modes;
+}
+
+bool Window::OpenDevice(int device) {
+  if (device < 0 || device >= std::max(SDL_GetNumVideoDisplays(), 1)) return false;
+  device_ = device;
+  return true;
+}
+
+bool Window::SetFullScreenMode(const DisplayMode&) {
+  if (fullScreen_) return true;
+  SDL_GetWindowPosition(window_, &savedX_, &savedY_);
+  if (SDL_GetWindowDisplayIndex(window_) != device_)
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(device_), SDL_WINDOWPOS_CENTERED_DISPLAY(device_));
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowPosition(window_, savedX_, savedY_);
+    return false;
+  }
+  fullScreen_ = true;
+  return true;
+}
+
+void Window::SetWindowed() {
+  if (!fullScreen_) return;
+  SDL_SetWindowFullscreen(window_, 0);
+  fullScreen_ = false;
+  FitWindowToPicture();
+  SDL_SetWindowPosition(window_, savedX_, savedY_);
+}
+
+bool Window::CreatePictureSurface(std::int32_t width, std::int32_t height) {
+  if (texture_) return true;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pictureWidth_,
+                               pictureHeight_);
+  if (!texture_) return false;
+  // The fourth byte is transparency, never alpha.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  UploadPicture();
+  return true;
+}
+
+void Window::ReleasePictureSurface() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+}
+
+void Window::ClearPicture(std::uint32_t colour) {
+  std::fill(picture_.begin(), picture_.end(), colour & 0xFFFFFFu);
+  UploadPicture();
+}
+
+}  // namespace platform

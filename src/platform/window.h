@@ -1,0 +1,121 @@
+// The game window (SDL2): a picture of fixed size below a menu bar, presented through a
+// streaming texture with the Dear ImGui menu bar and dialogs drawn over it. Full screen takes
+// the desktop's mode and letterboxes the picture at its aspect ratio. Events reach the shell as
+// close, activation, repaint, character and command events; keys and the mouse feed the input
+// devices (platform/input.h) in picture coordinates.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display_backend.h"
+#include "platform/menu.h"
+#include "platform/message_box.h"
+#include "platform/present.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform {
+
+struct Accelerator {
+  std::uint8_t key;  // DirectInput code
+  bool alt, ctrl;
+  int command;
+};
+
+struct WindowEvent {
+  enum class Type { Close, Activate, Deactivate, Repaint, Char, Command, MouseMove };
+  Type type;
+  int value = 0;          // Char: one CP932 byte; Command: the command id
+  PresentRect rect{};     // Repaint: the picture rectangle to repaint
+  int windowY = 0;        // MouseMove: the pointer's y in the window
+  bool overUi = false;    // MouseMove: the pointer is over the menu bar or an open menu
+};
+
+class Window : public DisplayBackend, public PresentSink {
+ public:
+  // Null when no video device can be used.
+  static std::unique_ptr<Window> Create(const std::string& titleCp932, int pictureWidth, int pictureHeight);
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void SetMenu(Menu* menu) { menu_ = menu; }
+  Menu* GetMenu() const { return menu_; }
+  // The menu bar above the picture in a window, over its top edge on the full screen.
+  void SetMenuBarShown(bool shown);
+  bool MenuBarShown() const { return menuShown_; }
+  int MenuBarHeight() const { return menuBarHeight_; }
+  void SetAccelerators(std::vector<Accelerator> accelerators) { accelerators_ = std::move(accelerators); }
+
+  // The next event without waiting; false when there is none.
+  bool PollEvent(WindowEvent& event);
+  // Waits up to timeoutMs for the next event.
+  bool WaitEvent(WindowEvent& event, std::uint32_t timeoutMs);
+  // Queues an event as if it had come from the system (the menu's "exit" sends Close).
+  void PostEvent(const WindowEvent& event) { events_.push_back(event); }
+
+  // Draws the picture, the menu bar and ui (a dialog, or empty) and presents them. With
+  // modal set the menu bar is greyed. A menu command chosen in this frame is queued as a
+  // Command event, so that it runs after the frame.
+  void ShowFrame(const std::function<void()>& ui = {}, bool modal = false);
+  // The whole window as ShowFrame last drew it: 0xAARRGGBB pixels, rows top-down.
+  std::vector<std::uint32_t> CaptureFrame(int& width, int& height);
+
+  bool IsFullScreen() const { return fullScreen_; }
+  // The picture's place in the window (window coordinates).
+  struct Placement {
+    int x, y, width, height;
+  };
+  Placement PicturePlacement() const;
+  int PictureWidth() const { return pictureWidth_; }
+  int PictureHeight() const { return pictureHeight_; }
+
+  // PresentSink: copies the rectangle into the picture.
+  void Present(const PresentImage& image, const PresentRect& rect) override;
+
+  // DisplayBackend. The modes of the picture's size are offered at every depth, since full
+  // screen scales the picture into the desktop's mode.
+  std::vector<DisplayDevice> Devices() override;
+  std::vector<DisplayMode> Modes(int device) override;
+  bool OpenDevice(int device) override;
+  void CloseDevice() override {}
+  bool SetFullScreenMode(const DisplayMode& mode) override;
+  void SetWindowed() override;
+  bool CreatePictureSurface(std::int32_t width, std::int32_t height) override;
+  void ReleasePictureSurface() override;
+  void ClearPicture(std::uint32_t colour) override;
+
+ private:
+  Window() = default;
+  void Drain();
+  void Translate(const SDL_Event& event);
+  void UploadPicture();
+  void FitWindowToPicture();
+  void MapToPicture(int windowX, int windowY, int& x, int& y) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int pictureWidth_ = 0, pictureHeight_ = 0;
+  std::vector<std::uint32_t> picture_;  // what the texture shows, kept for re-creation
+  Menu* menu_ = nullptr;
+  bool menuShown_ = true;
+  int menuBarHeight_ = 0;
+  bool fullScreen_ = false;
+  int device_ = 0;
+  int savedX_ = 0, savedY_ = 0;
+  std::vector<Accelerator> accelerators_;
+  std::deque<WindowEvent> events_;
+  bool videoInitialised_ = false;
+  MessageBoxPresenter previousPresenter_;
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include "platform/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(SettingsFile, ReadsValuesAsPrivateProfilesDo) {
+  support::TempDir dir;
+  std::string path = dir.Write("a.ini",
+                               "; comment\r\n[Other]\r\nKey=other\r\n"
+                               "[ TaVoKa ]\r\n  FontName =  \"  quoted  \"  \r\nplain=  a b  \r\nempty=\r\n"
+                               "single='x'\r\nhalf=\"x\r\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"tavoka", "fontname", "  quoted  "}, {"TAVOKA", "PLAIN", "a b"},     {"tavoka", "empty", ""},
+      {"tavoka", "single", "x"},            {"tavoka", "half", "\"x"},     {"tavoka", "missing", "def"},
+      {"other", "key", "other"},            {"nosection", "key", "def"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::GetProfileString(c.section, c.key, "def", path), c.expected) << c.section << "/" << c.key;
+  EXPECT_EQ(platform::GetProfileString("tavoka", "key", " def ", dir / "missing.ini"), "def");
+}
+
+TEST(SettingsFile, ValuesAreCutAt255BytesOnACharacterBoundary) {
+  support::TempDir dir;
+  std::string value = std::string(254, 'a') + "\x88\x9f" + "b";
+  std::string path = dir.Write("a.ini", "[s]\nk=" + value + "\n");
+  EXPECT_EQ(platform::GetProfileString("s", "k", "", path), std::string(254, 'a'));
+}
+
+TEST(SettingsFile, WritingKeepsOtherLinesAndAddsWhatIsMissing) {
+  support::TempDir dir;
+  std::string path = dir.Write("a.ini", "; mine\n[Other]\nKey=1\n\n[tavoka]\nFullScreen=1\n\n[Last]\nX=2\n");
+  EXPECT_TRUE(platform::WriteProfileString("TAVOKA", "fullscreen", "0", path));
+  EXPECT_TRUE(platform::WriteProfileString("tavoka", "SkipFrame", "3", path));
+  EXPECT_TRUE(platform::WriteProfileString("New", "A", "b", path));
+  EXPECT_EQ(ReadAll(path),
+            "; mine\r\n[Other]\r\nKey=1\r\n\r\n[tavoka]\r\nFullScreen=0\r\nSkipFrame=3\r\n\r\n[Last]\r\nX=2\r\n"
+            "\r\n[New]\r\nA=b\r\n");
+  EXPECT_EQ(platform::GetProfileString("tavoka", "skipframe", "", path), "3");
+}
+
+TEST(SettingsFile, WritingCreatesTheFile) {
+  support::TempDir dir;
+  std::string path = dir / "new.ini";
+  EXPECT_TRUE(platform::WriteProfileString("tavoka", "A", "1", path));
+  EXPECT_EQ(ReadAll(path), "[tavoka]\r\nA=1\r\n");
+  EXPECT_FALSE(platform::WriteProfileString("tavoka", "A", "1", dir / "no/such/folder.ini"));
+}
+
+}  // namespace
