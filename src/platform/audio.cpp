@@ -68,14 +68,7 @@ void MixVoice(AudioVoice& voice, float* accumulator, int frames) {
   constexpr int kSampleBytes = Bits / 8;
   const std::uint64_t length = static_cast<std::uint64_t>(voice.frames) << 32;
   for (int i = 0; i < frames; ++i) {
-    if (voice.position >= length) {
-      if (!voice.looping) {
-        voice.playing = false;
-        voice.position = 0;
-        return;
-      }
-      voice.position %= length;
-    }
+    if (voice.position >= length) voice.position %= length;  // a loop (or a cursor moved back)
     std::uint32_t index = static_cast<std::uint32_t>(voice.position >> 32);
     std::uint32_t next = index + 1;
     if (next == voice.frames) next = voice.looping ? 0 : index;
@@ -94,6 +87,11 @@ void MixVoice(AudioVoice& voice, float* accumulator, int frames) {
     accumulator[2 * i] += left * voice.gainLeft;
     accumulator[2 * i + 1] += right * voice.gainRight;
     voice.position += voice.step;
+    if (voice.position >= length && !voice.looping) {  // played once: stopped at the start
+      voice.playing = false;
+      voice.position = 0;
+      return;
+    }
   }
 }
 
