@@ -14,6 +14,7 @@ namespace {
 struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
+  bool boxShown;
 };
 
 // Hands libjpeg the whole block once; when it asks for more, the file was cut off and it gets
@@ -35,7 +36,12 @@ struct JpegDecode {
   PackedDib* dib;
 };
 
+// One box per decode: a cut-off file would otherwise show its warning and then the error that
+// follows from it.
 void JpegOutputMessage(j_common_ptr info) {
+  auto* error = reinterpret_cast<JpegError*>(info->err);
+  if (error->boxShown) return;
+  error->boxShown = true;
   char text[JMSG_LENGTH_MAX];
   (*info->err->format_message)(info, text);
   platform::ShowMessageBox("JPEG Library Error", text, platform::MessageBoxButtons::Ok,

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>  // jpeglib.h needs FILE
+
+#include <jpeglib.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/image_decode.h"
+#include "platform/message_box.h"
+#include "support/image_writer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// libjpeg's own decode of a whole file, top row first, out_color_space as given.
+Bytes ReferenceDecode(const std::string& file, J_COLOR_SPACE space) {
+  jpeg_decompress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = space;
+  jpeg_start_decompress(&info);
+  const std::size_t rowBytes = std::size_t{info.output_width} * info.output_components;
+  Bytes pixels(rowBytes * info.output_height);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = pixels.data() + info.output_scanline * rowBytes;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return pixels;
+}
+
+Bytes Gradient(std::uint32_t width, std::uint32_t height, int components) {
+  Bytes pixels;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      for (int c = 0; c < components; ++c) pixels.push_back(static_cast<std::uint8_t>(x * 40 + y * 20 + c * 70));
+    }
+  }
+  return pixels;
+}
+
+void ExpectJpegHeader(const PackedDib& dib, std::int32_t width, std::int32_t height, std::uint32_t stride) {
+  const BITMAPINFOHEADER& h = dib.header;
+  EXPECT_EQ(h.biSize, 40u);
+  EXPECT_EQ(h.biWidth, width);
+  EXPECT_EQ(h.biHeight, height);
+  EXPECT_EQ(h.biPlanes, 1);
+  EXPECT_EQ(h.biBitCount, 24);
+  EXPECT_EQ(h.biCompression, 0u);
+  EXPECT_EQ(h.biSizeImage, stride * static_cast<std::uint32_t>(height));
+  EXPECT_EQ(h.biXPelsPerMeter, 0);
+  EXPECT_EQ(h.biClrUsed, 0u);
+  EXPECT_EQ(dib.Stride(), stride);
+}
+
+TEST(LoadJpegFromMemory, GreyPictureOfWidthFiveGivesEqualChannelsAndPaddedRows) {
+  const std::string file = support::WriteJpeg({5, 3, 1, Gradient(5, 3, 1)});
+  support::AddFuzzSeed("jpeg_fuzz", "grey5", file);
+  const Bytes reference = ReferenceDecode(file, JCS_GRAYSCALE);
+  platform::MessageBoxRecorder boxes;
+  PackedDibPtr dib = LoadJpegFromMemory(file.data(), file.size());
+  ASSERT_NE(dib, nullptr);
+  EXPECT_TRUE(boxes.Boxes().empty());
+  ExpectJpegHeader(*dib, 5, 3, 16);
+  for (std::uint32_t y = 0; y < 3; ++y) {
+    const std::uint8_t* row = dib->Row(2 - y);  // the first scanline is the last row
+    for (std::uint32_t x = 0; x < 5; ++x) {
+      const std::uint8_t grey = reference[y * 5 + x];
+      EXPECT_EQ(row[3 * x], grey);
+      EXPECT_EQ(row[3 * x + 1], grey);
+      EXPECT_EQ(row[3 * x + 2], grey);
+    }
+    EXPECT_EQ(row[15], 0);
+  }
+}
+
+TEST(LoadJpegFromMemory, ColourPictureComesOutBlueGreenRed) {
+  const std::string file = support::WriteJpeg({7, 9, 3, Gradient(7, 9, 3)});
+  support::AddFuzzSeed("jpeg_fuzz", "rgb7x9", file);
+  const Bytes reference = ReferenceDecode(file, JCS_RGB);
+  PackedDibPtr dib = LoadJpegFromMemory(file.data(), file.size());
+  ASSERT_NE(dib, nullptr);
+  ExpectJpegHeader(*dib, 7, 9, 24);
+  for (std::uint32_t y = 0; y < 9; ++y) {
+    const std::uint8_t* row = dib->Row(8 - y);
+    for (std::uint32_t x = 0; x < 7; ++x) {
+      const std::uint8_t* rgb = &reference[(y * 7 + x) * 3];
+      EXPECT_EQ(row[3 * x], rgb[2]);
+      EXPECT_EQ(row[3 * x + 1], rgb[1]);
+      EXPECT_EQ(row[3 * x + 2], rgb[0]);
+    }
+    for (int pad = 21; pad < 24; ++pad) EXPECT_EQ(row[pad], 0);
+  }
+}
+
+TEST(LoadJpegFromMemory, CutOffFilesGiveNullWithTheLibraryBox) {
+  const std::string file = support::WriteJpeg({16, 16, 3, Gradient(16, 16, 3)});
+  for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{100}, file.size() / 2,
+                          file.size() - 2}) {
+    platform::MessageBoxRecorder boxes;
+    EXPECT_EQ(LoadJpegFromMemory(file.data(), cut), nullptr) << cut;
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << cut;
+    EXPECT_EQ(boxes.Boxes()[0].caption, "JPEG Library Error");
+    EXPECT_EQ(boxes.Boxes()[0].icon, platform::MessageBoxIcon::Error);
+    EXPECT_FALSE(boxes.Boxes()[0].text.empty());
+  }
+}
+
+TEST(LoadJpegFromMemory, OtherFilesGiveNullWithTheBox) {
+  std::string corrupt = support::WriteJpeg({8, 8, 3, Gradient(8, 8, 3)});
+  const std::size_t frame = corrupt.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  corrupt[frame + 7] = corrupt[frame + 8] = 0;  // a width of 0
+  const std::string files[] = {"\x89PNG\r\n\x1a\n not a jpeg", corrupt};
+  for (const std::string& file : files) {
+    platform::MessageBoxRecorder boxes;
+    EXPECT_EQ(LoadJpegFromMemory(file.data(), file.size()), nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "JPEG Library Error");
+  }
+}
+
+TEST(LoadJpegFromMemory, CmykPicturesAreRefused) {
+  const std::string file = support::WriteJpeg({4, 4, 4, Gradient(4, 4, 4)});
+  support::AddFuzzSeed("jpeg_fuzz", "cmyk", file);
+  platform::MessageBoxRecorder boxes;
+  EXPECT_EQ(LoadJpegFromMemory(file.data(), file.size()), nullptr);
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+}  // namespace

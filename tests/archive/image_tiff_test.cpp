@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/image_decode.h"
+#include "platform/debug_output.h"
+#include "platform/message_box.h"
+#include "support/image_writer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes PixelBytes(const PackedDib& dib) {
+  const std::uint8_t* bits = dib.Bits();
+  return Bytes(bits, bits + std::size_t{dib.Stride()} * dib.header.biHeight);
+}
+
+Bytes TableBytes(const PackedDib& dib) {
+  const auto* table = reinterpret_cast<const std::uint8_t*>(dib.ColorTable());
+  return Bytes(table, table + std::size_t{dib.ColorCount()} * 4);
+}
+
+Bytes Ramp(int entries, bool inverted) {
+  Bytes table;
+  for (int i = 0; i < entries; ++i) {
+    auto v = static_cast<std::uint8_t>(i * 255 / (entries - 1));
+    if (inverted) v = static_cast<std::uint8_t>(255 - v);
+    table.insert(table.end(), {v, v, v, 0});
+  }
+  return table;
+}
+
+// A colour map of 2^bits entries whose first entries are the given (red, green, blue) values.
+std::vector<std::uint16_t> ColorMap(int bits, const std::vector<std::array<std::uint16_t, 3>>& colours) {
+  const std::size_t entries = std::size_t{1} << bits;
+  std::vector<std::uint16_t> map(3 * entries);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    for (int c = 0; c < 3; ++c) map[c * entries + i] = colours[i][c];
+  }
+  return map;
+}
+
+Bytes PaletteTable(int bits, const Bytes& leading) {
+  Bytes table = leading;
+  table.resize((std::size_t{1} << bits) * 4);
+  return table;
+}
+
+struct TiffCase {
+  const char* name;
+  support::TiffSpec spec;
+  int bits;
+  Bytes table;
+  Bytes pixels;  // bottom row first, padded
+};
+
+class TiffCases : public testing::TestWithParam<TiffCase> {};
+
+TEST_P(TiffCases, DecodeToTheHeaderTableAndPixels) {
+  const TiffCase& c = GetParam();
+  const std::string file = support::WriteTiff(c.spec);
+  support::AddFuzzSeed("tiff_fuzz", c.name, file);
+  PackedDibPtr dib = LoadTiffFromMemory(file.data(), file.size());
+  ASSERT_NE(dib, nullptr);
+  const BITMAPINFOHEADER& h = dib->header;
+  EXPECT_EQ(h.biSize, 40u);
+  EXPECT_EQ(h.biWidth, static_cast<std::int32_t>(c.spec.width));
+  EXPECT_EQ(h.biHeight, static_cast<std::int32_t>(c.spec.height));
+  EXPECT_EQ(h.biPlanes, 1);
+  EXPECT_EQ(h.biBitCount, c.bits);
+  EXPECT_EQ(h.biCompression, 0u);
+  EXPECT_EQ(h.biSizeImage, c.bits * c.spec.width * c.spec.height / 8);
+  EXPECT_EQ(h.biXPelsPerMeter, 2834);
+  EXPECT_EQ(h.biYPelsPerMeter, 2834);
+  EXPECT_EQ(h.biClrUsed, 0u);
+  EXPECT_EQ(TableBytes(*dib), c.table);
+  EXPECT_EQ(PixelBytes(*dib), c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TiffCases,
+    testing::Values(
+        TiffCase{"rgb8", {2, 2, 3, 8, PHOTOMETRIC_RGB, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}, 24, {},
+                 {9, 8, 7, 12, 11, 10, 0, 0, 3, 2, 1, 6, 5, 4, 0, 0}},
+        TiffCase{"rgba8", {1, 2, 4, 8, PHOTOMETRIC_RGB, 2, {1, 2, 3, 4, 5, 6, 7, 8}}, 32, {}, {7, 6, 5, 8, 3, 2, 1, 4}},
+        TiffCase{"palette8_wide_map",
+                 {2, 1, 1, 8, PHOTOMETRIC_PALETTE, 1, {1, 0}, ColorMap(8, {{257, 514, 771}, {65535, 0, 32896}})},
+                 8,
+                 PaletteTable(8, {3, 2, 1, 0, 128, 0, 255, 0}),
+                 {1, 0, 0, 0}},
+        TiffCase{"palette8_narrow_map",
+                 {1, 1, 1, 8, PHOTOMETRIC_PALETTE, 1, {0}, ColorMap(8, {{10, 20, 30}})},
+                 8,
+                 PaletteTable(8, {30, 20, 10, 0}),
+                 {0, 0, 0, 0}},
+        TiffCase{"palette4",
+                 {3, 1, 1, 4, PHOTOMETRIC_PALETTE, 1, {0x12, 0x30}, ColorMap(4, {{0, 0, 0}, {65535, 65535, 65535}})},
+                 4,
+                 PaletteTable(4, {0, 0, 0, 0, 255, 255, 255, 0}),
+                 {0x12, 0x30, 0, 0}},
+        TiffCase{"grey8", {2, 1, 1, 8, PHOTOMETRIC_MINISBLACK, 1, {7, 200}}, 8, Ramp(256, false), {7, 200, 0, 0}},
+        TiffCase{"grey8_min_is_white", {1, 1, 1, 8, PHOTOMETRIC_MINISWHITE, 1, {7}}, 8, Ramp(256, true), {7, 0, 0, 0}},
+        TiffCase{"bilevel_width33",
+                 {33, 1, 1, 1, PHOTOMETRIC_MINISBLACK, 1, {0xAA, 0xAA, 0xAA, 0xAA, 0x80}},
+                 1,
+                 Ramp(2, false),
+                 {0xAA, 0xAA, 0xAA, 0xAA, 0x80, 0, 0, 0}},
+        TiffCase{"strips_of_two",
+                 {1, 5, 1, 8, PHOTOMETRIC_MINISBLACK, 2, {1, 2, 3, 4, 5}},
+                 8,
+                 Ramp(256, false),
+                 {5, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0}}),
+    [](const testing::TestParamInfo<TiffCase>& info) { return std::string(info.param.name); });
+
+TEST(LoadTiffFromMemory, LayoutsThatDoNotFitADibAreRefused) {
+  const support::TiffSpec refused[] = {
+      {1, 1, 3, 16, PHOTOMETRIC_RGB, 1, Bytes(6, 0x11)},       // 16-bit samples
+      {1, 1, 1, 16, PHOTOMETRIC_MINISBLACK, 1, Bytes(2, 0x11)},  // 16-bit grey
+      {2, 1, 3, 4, PHOTOMETRIC_RGB, 1, Bytes(3, 0x11)},        // RGB below a byte per sample
+      {4, 1, 1, 2, PHOTOMETRIC_MINISBLACK, 1, Bytes(1, 0x1B)},  // 2-bit grey
+      {1, 1, 5, 8, PHOTOMETRIC_SEPARATED, 1, Bytes(5, 0x11)},   // five samples
+  };
+  for (const support::TiffSpec& spec : refused) {
+    const std::string file = support::WriteTiff(spec);
+    EXPECT_EQ(LoadTiffFromMemory(file.data(), file.size()), nullptr) << spec.samplesPerPixel << "x" << spec.bitsPerSample;
+  }
+}
+
+// Patches the value of a SHORT or LONG entry of the first directory of a little-endian file.
+void PatchTag(std::string& file, std::uint16_t tag, std::uint32_t value) {
+  auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(std::uint8_t(file[at]) | std::uint8_t(file[at + 1]) << 8); };
+  auto u32 = [&](std::size_t at) { return u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16; };
+  const std::size_t directory = u32(4);
+  for (std::size_t i = 0, n = u16(directory); i < n; ++i) {
+    const std::size_t entry = directory + 2 + 12 * i;
+    if (u16(entry) != tag) continue;
+    const int bytes = u16(entry + 2) == TIFF_SHORT ? 2 : 4;
+    for (int b = 0; b < bytes; ++b) file[entry + 8 + b] = static_cast<char>(value >> (8 * b));
+    return;
+  }
+  FAIL() << "no tag " << tag;
+}
+
+TEST(LoadTiffFromMemory, TruncatedCorruptAndOtherFilesGiveNullWithoutABox) {
+  const std::string file = support::WriteTiff({4, 4, 3, 8, PHOTOMETRIC_RGB, 1, Bytes(48, 0x42)});
+  ASSERT_EQ(file.substr(0, 2), "II");
+  std::string zeroWidth = file;
+  PatchTag(zeroWidth, TIFFTAG_IMAGEWIDTH, 0);
+  std::string stripPastTheEnd = file;
+  PatchTag(stripPastTheEnd, TIFFTAG_STRIPOFFSETS, 0x7FFFFFF0);
+  std::string hugeRows = file;
+  PatchTag(hugeRows, TIFFTAG_IMAGEWIDTH, 0x10000);
+  PatchTag(hugeRows, TIFFTAG_IMAGELENGTH, 0x10000);
+  const std::string files[] = {file.substr(0, 4), file.substr(0, 20), file.substr(0, file.size() / 2),
+                               zeroWidth, stripPastTheEnd, hugeRows, "not a tiff at all", std::string()};
+  for (const std::string& f : files) {
+    platform::MessageBoxRecorder boxes;
+    platform::DebugCapture debug;
+    EXPECT_EQ(LoadTiffFromMemory(f.data(), f.size()), nullptr) << f.size();
+    EXPECT_TRUE(boxes.Boxes().empty());
+  }
+}
+
+TEST(LoadTiffFromMemory, LibraryErrorsGoToTheDebugOutput) {
+  platform::DebugCapture debug;
+  const std::string file = "II*\0\xff\xff\xff\x0f";
+  EXPECT_EQ(LoadTiffFromMemory(file.data(), file.size()), nullptr);
+  EXPECT_NE(debug.Text().find("libtiff: "), std::string::npos);
+}
+
+}  // namespace
