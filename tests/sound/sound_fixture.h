@@ -2,9 +2,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/audio_fake.h"
+#include "platform/files.h"
 #include "sound/sound.h"
+#include "sound/stream_control.h"
+#include "sound/stream_slot.h"
 
 class SoundEngineTest : public ::testing::Test {
  protected:
@@ -20,4 +28,32 @@ class SoundEngineTest : public ::testing::Test {
   }
 
   platform::FakeAudioBackend backend_;
+};
+
+// Decodes a whole opened stream through the slot protocol's Fill, plus one block past its end;
+// the stream's length goes to *total.
+inline std::vector<std::int16_t> DecodeAll(IStreamControl* control, std::uint32_t* total) {
+  StreamSlot slot;
+  control->SetupSlot(&slot);
+  *total = slot.total;
+  std::vector<std::int16_t> pcm((slot.total + slot.block) / 2 + 1);
+  auto* out = reinterpret_cast<std::uint8_t*>(pcm.data());
+  for (std::uint32_t done = 0; done < slot.total + slot.block; done += slot.block) {
+    control->Fill(&slot, out + done, slot.block);
+  }
+  return pcm;
+}
+
+// Makes the temporary folder the working folder while it lives.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::string& folder) {
+    char buffer[4096];
+    previous_ = getcwd(buffer, sizeof buffer) ? buffer : ".";
+    platform::SetWorkingFolder(folder);
+  }
+  ~WorkingFolder() { platform::SetWorkingFolder(previous_); }
+
+ private:
+  std::string previous_;
 };
