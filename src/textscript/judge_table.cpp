@@ -1,0 +1,138 @@
+// The reader of iv.txt and the judgement over its tables.
+#include "textscript/judge_table.h"
+
+#include <memory>
+
+#include "textscript/script_group.h"
+#include "textscript/variables.h"
+
+namespace TextScript {
+
+namespace {
+
+constexpr int kJumpLineCount = 20;
+
+// Skips blanks, line ends and "//" comments; returns the next character, left unread.
+int SkipSpace(ScannerState& s) {
+  for (;;) {
+    int c = s.Read();
+    if (c == ' ' || c == '\t' || c == '\n') continue;
+    if (c == '/') {
+      int d = s.Read();
+      if (d == '/') {
+        s.ReadRestOfLine(nullptr);
+        continue;
+      }
+      s.Unread(d);
+    }
+    s.Unread(c);
+    return c;
+  }
+}
+
+// "=" takes any one character after it; ">" and "<" take one and form the codes below.
+std::uint8_t ReadOperator(ScannerState& s) {
+  int c = s.Read();
+  if (c == '=') {
+    s.Read();
+    return JUDGE_EQ;
+  }
+  if (c == '>') {
+    int d = s.Read();
+    return d == '>' ? JUDGE_GT : d == '=' ? JUDGE_GE : JUDGE_NEVER;
+  }
+  if (c == '<') {
+    int d = s.Read();
+    return d == '<' ? JUDGE_LT : d == '=' ? JUDGE_LE : d == '>' ? JUDGE_NE : JUDGE_NEVER;
+  }
+  return JUDGE_NEVER;
+}
+
+}  // namespace
+
+bool IVJUDGETABLENODE::Holds() const {
+  for (int i = 0; i < count; ++i) {
+    std::int32_t x = GetIntValue(conditions[i].var, 0);
+    std::int32_t y = GetIntValue(conditions[i].value, 0);
+    bool holds = false;
+    switch (conditions[i].op) {
+      case JUDGE_EQ: holds = x == y; break;
+      case JUDGE_GT: holds = x > y; break;
+      case JUDGE_GE: holds = x >= y; break;
+      case JUDGE_LT: holds = x < y; break;
+      case JUDGE_LE: holds = x <= y; break;
+      case JUDGE_NE: holds = x != y; break;
+      default: break;
+    }
+    if (!holds) return false;
+  }
+  return true;
+}
+
+void ScriptStateGroup::ReadJumpLines() {
+  for (int i = 0; i < kJumpLineCount; ++i) {
+    auto entry = std::make_unique<IVJUMPTABLENODE>();
+    scanner.SkipBlanks();
+    scanner.ReadWord(entry->label);
+    scanner.ReadRestOfLine(nullptr);
+    jumpTable.InsertBefore(nullptr, entry.release());
+  }
+}
+
+void ScriptStateGroup::ReadJudgeRecords() {
+  std::string digits;
+  for (;;) {
+    int c = SkipSpace(scanner);
+    if (c == 0) return;
+    if (c != '#') throw ScriptError2(scanner.line, "書式が違います");
+    scanner.Read();
+    auto record = std::make_unique<IVJUDGETABLENODE>();
+    scanner.ReadDigits(digits);
+    record->number = DecimalToInt(digits);
+    scanner.ReadRestOfLine(nullptr);
+    SkipSpace(scanner);
+    scanner.ReadWord(record->label);
+    scanner.ReadRestOfLine(nullptr);
+    for (;;) {
+      c = SkipSpace(scanner);
+      if (c == 0 || c == '#') break;
+      if (record->count == IVJUDGETABLENODE::kMaxConditions) throw ScriptError2(scanner.line, "書式が違います");
+      JudgeCondition& condition = record->conditions[record->count];
+      scanner.ReadWord(condition.var);
+      SkipSpace(scanner);
+      condition.op = ReadOperator(scanner);
+      SkipSpace(scanner);
+      scanner.ReadWord(condition.value);
+      scanner.ReadRestOfLine(nullptr);
+      ++record->count;
+    }
+    judgeTable.InsertBefore(nullptr, record.release());
+  }
+}
+
+int ScriptStateGroup::LoadJudgeTables(std::string_view text, const char* name) {
+  scanner.Start(text);
+  try {
+    ReadJumpLines();
+    ReadJudgeRecords();
+  } catch (const ScriptError2& error) {
+    lastError2 = error;
+    ThrowScriptFailure("Compile", name ? name : "", error.line, error.text);
+  }
+  return 0;
+}
+
+ScriptStateNode* ScriptStateGroup::LabelOrThrow(const std::string& label) {
+  if (ScriptStateNode* target = FindLabel(label.c_str())) return target;
+  throw ScriptError2(0, "ラベルが見つかりません。[%s]", label.c_str());
+}
+
+ScriptStateNode* ScriptStateGroup::Judge(std::int32_t n) {
+  for (const IVJUDGETABLENODE* record = judgeTable.Head(); record; record = record->Next())
+    if (record->number == n && record->Holds()) return LabelOrThrow(record->label);
+  const IVJUMPTABLENODE* entry = jumpTable.GetAt(n);
+  if (!entry) throw ScriptError2(0, "ジャンプテーブルに %d 番がありません。", n);
+  return LabelOrThrow(entry->label);
+}
+
+}  // namespace TextScript

@@ -1,0 +1,17 @@
+// The script parser's entry points: the table-driven parser made from grammar.y, which pulls
+// its tokens from yylex, and its error report.
+#pragma once
+
+namespace TextScript {
+
+class ScriptStateGroup;
+
+// Parses the group's scanner text, appending the nodes to the group. 0 on success; errors leave
+// as exceptions (ExceptionHandle from yyerror, ScriptError2 from the scanner).
+int yyparse(ScriptStateGroup& group);
+
+// "%s(%d): %s\n" with g_CompilingGroup's file name and -1 to the debug output, then an
+// ExceptionHandle (file name, the scanner's line, type 0, the message).
+[[noreturn]] void yyerror(const char* message);
+
+}  // namespace TextScript

@@ -1,0 +1,85 @@
+// The character level of the script scanner, shared by the script grammar's scanner, the judge
+// table reader and the quoted-string reader: CR LF and a lone CR read as one LF, every LF read
+// counts a line, and a small push-back stack.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace TextScript {
+
+struct ScannerState {
+  int line = 1;
+  const char* cursor = "";
+  const char* textStart = "";
+  unsigned char pushBack[4] = {0xFF, 0xFF, 0xFF, 0xFF};  // 0xFF in an empty place
+  int pushBackCount = 0;
+
+  // text.data()[text.size()] must be NUL. A text longer than its 128-byte header that begins
+  // with NUL is read from byte 128.
+  void Start(std::string_view text);
+
+  // 0 at the end of the text, which is never passed.
+  int Read() {
+    int c;
+    if (pushBackCount > 0) {
+      c = pushBack[--pushBackCount];
+      pushBack[pushBackCount] = 0xFF;
+    } else {
+      c = static_cast<unsigned char>(*cursor);
+      if (c == 0) return 0;
+      ++cursor;
+      if (c == '\r') {
+        if (*cursor == '\n') ++cursor;
+        c = '\n';
+      }
+    }
+    if (c == '\n') ++line;
+    return c;
+  }
+
+  // The end of the text needs no push-back: it reads as 0 again anyway.
+  void Unread(int c) {
+    if (c == 0 || pushBackCount == 4) return;
+    if (c == '\n') --line;
+    pushBack[pushBackCount++] = static_cast<unsigned char>(c);
+  }
+
+  // Appends the rest of the line, up to but not including its end, to out (skips it when out is
+  // null) and returns the line end that was read: '\n', or 0 at the end of the text.
+  int ReadRestOfLine(std::string* out) {
+    for (;;) {
+      if (pushBackCount == 0) {
+        const char* end = cursor + std::strcspn(cursor, "\r\n");
+        if (out) out->append(cursor, end);
+        cursor = end;
+        return Read();
+      }
+      int c = Read();
+      if (c == '\n' || c == 0) return c;
+      if (out) out->push_back(static_cast<char>(c));
+    }
+  }
+
+  void SkipBlanks() {
+    int c;
+    do c = Read();
+    while (c == ' ' || c == '\t');
+    Unread(c);
+  }
+
+  // A run of ASCII letters, digits, '_' and '@', upper-cased, into out; the character that ends
+  // it stays unread.
+  void ReadWord(std::string& out);
+  // A run of digits into out.
+  void ReadDigits(std::string& out);
+};
+
+constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAsciiLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsWordChar(int c) { return IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '@'; }
+
+}  // namespace TextScript
