@@ -1,0 +1,110 @@
+// Whole-file loading from any container.
+#include <gtest/gtest.h>
+
+#include "archive/vqx_format.h"
+#include "archive_fixture.h"
+
+namespace archive_test {
+namespace {
+
+const std::string kScript = "// 始まり\r\n#BG title\r\nこんにちは、世界。\r\n";
+
+// The same text stored plain in a folder, as zlib in version 5 and as LZSS in version 6.
+class LoadText : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    switch (GetParam()) {
+      case 0:
+        dir.Write("data/s/start.txt", kScript);
+        dir.Write("data/s/empty.txt", "");
+        archive.reset(OpenDirArchive((dir / "data").c_str()));
+        break;
+      case 5:
+      case 6: {
+        support::VqxWriter writer(GetParam(), GetParam() == 6 ? kVqxFlagScrambled | kVqxFlagLzss : 0);
+        writer.AddFile("s/start.txt", kScript, true);
+        writer.AddFile("s/empty.txt", "", true);
+        archive = Mount(dir, "s.vqx", writer.Build());
+        break;
+      }
+    }
+    ASSERT_TRUE(archive);
+  }
+
+  support::TempDir dir;
+  Ref<IArchive> archive;
+};
+
+TEST_P(LoadText, ComesBackByteForByteWithItsNul) {
+  std::uint32_t size = 0;
+  char* text = LoadTextFile(archive.get(), "s/start.txt", nullptr, &size);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(size, kScript.size());
+  EXPECT_EQ(std::string(text, size), kScript);
+  EXPECT_EQ(text[size], '\0');
+  delete[] text;
+  EXPECT_EQ(LoadEntry(archive.get(), "S\\START.TXT"), kScript);
+}
+
+TEST_P(LoadText, AnEmptyEntryGivesZeroBytes) {
+  std::uint32_t size = 77;
+  std::uint8_t* bytes = LoadFileToMemory(archive.get(), "s/empty.txt", nullptr, &size);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(size, 0u);
+  delete[] bytes;
+  size = 77;
+  char* text = LoadTextFile(archive.get(), "s/empty.txt", nullptr, &size);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(text[0], '\0');
+  delete[] text;
+}
+
+TEST_P(LoadText, AMissingEntryGivesNullAndLeavesTheSize) {
+  std::uint32_t size = 77;
+  EXPECT_FALSE(LoadFileToMemory(archive.get(), "s/missing.txt", nullptr, &size));
+  EXPECT_FALSE(LoadTextFile(archive.get(), "s/missing.txt", nullptr, &size));
+  EXPECT_EQ(size, 77u);
+  EXPECT_FALSE(LoadFileToMemory(nullptr, "s/start.txt"));
+}
+
+TEST_P(LoadText, FillsTheCallersBuffer) {
+  std::string buffer(kScript.size() + 1, '\xAA');
+  std::uint32_t size = 0;
+  EXPECT_EQ(LoadTextFile(archive.get(), "s/start.txt", buffer.data(), &size), buffer.data());
+  EXPECT_EQ(buffer, kScript + '\0');
+  buffer.assign(kScript.size(), '\xAA');
+  EXPECT_EQ(LoadFileToMemory(archive.get(), "s/start.txt", buffer.data(), nullptr),
+            reinterpret_cast<std::uint8_t*>(buffer.data()));
+  EXPECT_EQ(buffer, kScript);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, LoadText, testing::Values(0, 5, 6), [](const testing::TestParamInfo<int>& info) {
+  return info.param == 0 ? std::string("FolderStored") : info.param == 5 ? "V5Zlib" : "V6Lzss";
+});
+
+TEST(LoadFile, AnEntryThatDoesNotDecompressWholeGivesNullOrAnEmptyText) {
+  support::TempDir dir;
+  support::VqxWriter writer(6);
+  writer.AddRawFile("broken.bin", std::string(64, 'x'), 100);  // not a zlib stream
+  writer.AddRawFile("short.bin", support::ZlibCompress("short"), 40);
+  Ref<IArchive> archive = Mount(dir, "b.vqx", writer.Build());
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(LoadEntry(archive.get(), "broken.bin"), "<null>");
+  EXPECT_EQ(LoadEntry(archive.get(), "short.bin"), "<null>");
+
+  std::uint32_t size = 77;
+  char* text = LoadTextFile(archive.get(), "broken.bin", nullptr, &size);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(text[0], '\0');
+  delete[] text;
+  text = LoadTextFile(archive.get(), "short.bin", nullptr, &size);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(std::string(text), "short");
+  EXPECT_EQ(size, 5u);
+  delete[] text;
+}
+
+}  // namespace
+}  // namespace archive_test
