@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive.h"
 #include "archive/image_decode.h"
 #include "platform/debug_output.h"
 #include "platform/message_box.h"
@@ -189,6 +190,24 @@ TEST(DecodePngToDib, PicturesTooLargeForMemoryAreRefused) {
   EXPECT_EQ(DecodePngToDib(file.data(), file.size()), nullptr);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].caption, "libpng error");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoadPngFromArchive, DecodesAnEntryAndGivesNullForAMissingOne) {
+  support::TempDir folder;
+  folder.Write("pict/face.png", support::WritePng({1, 1, kRgb, 8, {10, 20, 30}}));
+  IArchive* archive = OpenDirArchive(folder.Path().c_str());
+  ASSERT_NE(archive, nullptr);
+  platform::MessageBoxRecorder boxes;
+  PackedDibPtr dib = LoadPngFromArchive(archive, "pict\\face.png");
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(PixelBytes(*dib), (Bytes{30, 20, 10, 0}));
+  EXPECT_EQ(LoadPngFromArchive(archive, "pict/none.png"), nullptr);
+  EXPECT_TRUE(boxes.Boxes().empty());
+  archive->Release();
 }
 
 }  // namespace
