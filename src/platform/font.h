@@ -3,16 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/font_catalog.h"
 #include "platform/font_target.h"
-
-struct FT_FaceRec_;
 
 namespace platform {
 
@@ -56,13 +54,15 @@ struct BilevelGlyph {
 };
 
 // Codes are a byte, or lead × 256 + trail of a double-byte CP932 character. An invalid code gives
-// a blank glyph that still advances the pen. Glyphs are cached: a font is used by one thread.
+// a blank glyph that still advances the pen. Installed fonts cache their glyphs, so a font is
+// used by one thread.
 class Font {
  public:
-  // nullptr only when no outline font is installed at all. Heights below 1 count as 1.
+  // The installed face for a name (see FindFontFile) at a cell height; heights below 1 count as
+  // 1. nullptr only when no outline font is installed at all.
   static std::unique_ptr<Font> Create(std::string_view faceCp932, int height);
   static std::unique_ptr<Font> Create(const LogFont& logFont);
-  ~Font();
+  virtual ~Font() = default;
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
@@ -72,27 +72,32 @@ class Font {
   int Descent() const { return height_ - ascent_; }
   const FontFile& File() const { return file_; }
 
-  const GreyGlyph& Grey(std::uint32_t code);
-  const BilevelGlyph& Bilevel(std::uint32_t code);
+  virtual const GreyGlyph& Grey(std::uint32_t code) = 0;
+  virtual const BilevelGlyph& Bilevel(std::uint32_t code) = 0;
 
   // Draws CP932 text with the cell's top-left at (x, y), the baseline at y + Ascent(), in a
   // COLORREF; with a background colour the cells are filled first (opaque output). Pixels outside
   // the target are skipped. Returns the pen's x after the text.
-  int TextOut(const PixelTarget& target, int x, int y, std::string_view text, std::uint32_t colorref,
-              std::optional<std::uint32_t> background = std::nullopt);
+  virtual int TextOut(const PixelTarget& target, int x, int y, std::string_view text, std::uint32_t colorref,
+                      std::optional<std::uint32_t> background = std::nullopt);
+
+ protected:
+  Font(FontFile file, int height, int ascent) : file_(std::move(file)), height_(height), ascent_(ascent) {}
 
  private:
-  Font(FontFile file, FT_FaceRec_* face, int height, int ascent);
-  unsigned GlyphIndex(std::uint32_t code) const;
-  int BlankAdvance(std::uint32_t code);
-
   FontFile file_;
-  FT_FaceRec_* face_;
   int height_;
   int ascent_;
-  std::optional<int> spaceAdvance_;
-  std::unordered_map<std::uint32_t, GreyGlyph> grey_;
-  std::unordered_map<std::uint32_t, BilevelGlyph> bilevel_;
+};
+
+// Test seam: while it lives, Font::Create makes every font with this function instead.
+class ScopedFontMaker {
+ public:
+  using Maker = std::function<std::unique_ptr<Font>(std::string_view faceCp932, int height)>;
+  explicit ScopedFontMaker(Maker maker);
+  ~ScopedFontMaker();
+  ScopedFontMaker(const ScopedFontMaker&) = delete;
+  ScopedFontMaker& operator=(const ScopedFontMaker&) = delete;
 };
 
 }  // namespace platform

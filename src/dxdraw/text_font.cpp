@@ -1,0 +1,163 @@
+#include "dxdraw/text_font.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "dxdraw/image.h"
+#include "dxdraw/image_dc.h"
+#include "dxdraw/surface.h"
+#include "dxdraw/text_dc.h"
+#include "platform/text.h"
+
+namespace {
+
+// A page of kanji never comes near this; a font that meets every character starts afresh.
+constexpr std::size_t kMaxCachedCharacters = 4096;
+
+std::string_view CharacterText(std::uint32_t code, char (&bytes)[2]) {
+  if (code < 256) {
+    bytes[0] = static_cast<char>(code);
+    return std::string_view(bytes, 1);
+  }
+  bytes[0] = static_cast<char>(code >> 8);
+  bytes[1] = static_cast<char>(code & 0xFF);
+  return std::string_view(bytes, 2);
+}
+
+}  // namespace
+
+TextFont::TextFont() {
+  logFont.height = 16;
+  logFont.weight = 400;
+  logFont.charSet = 1;         // DEFAULT_CHARSET
+  logFont.pitchAndFamily = 1;  // FIXED_PITCH
+  platform::CopyBounded(logFont.faceName, sizeof logFont.faceName, "ＭＳ 明朝");
+}
+
+TextFont::~TextFont() { DropFonts(); }
+
+void TextFont::DropFonts() {
+  if (scratchImage) {
+    if (DxDraw::ImageDC* dc = scratchImage->GetDC()) {
+      dc->SelectFont(nullptr);
+      scratchImage->ReleaseDC();
+    }
+    scratchImage->ReleaseDC();  // the use SetFont held
+    delete scratchImage;
+    scratchImage = nullptr;
+  }
+  font.reset();
+  bigFont.reset();
+  coverage_.clear();
+}
+
+void TextFont::SetFont(const char* face, int size) {
+  DropFonts();
+  platform::CopyBounded(logFont.faceName, sizeof logFont.faceName, face ? face : "");
+  logFont.height = 4 * size;
+  bigFont = platform::Font::Create(logFont);
+  logFont.height = size;
+  font = platform::Font::Create(logFont);
+  scratchImage = new DxDraw::DxImage(8);
+  if (!scratchImage->Create(4 * size, 4 * size) || !scratchImage->GetDC()) {
+    delete scratchImage;
+    scratchImage = nullptr;
+  }
+}
+
+void TextFont::BeginDraw(TextDrawState* state, DxDraw::DxSurface* target, int antialiased) {
+  *state = TextDrawState{antialiased, target, nullptr, nullptr};
+  if (antialiased == 0) {
+    state->dc = target ? target->GetDC() : nullptr;
+    if (!state->dc) return;
+    state->fontBefore = state->dc->SelectFont(font.get());
+    state->dc->backgroundMode = DxDraw::TRANSPARENT;
+    return;
+  }
+  state->dc = scratchImage ? scratchImage->GetDC() : nullptr;
+  if (!state->dc) return;
+  state->fontBefore = state->dc->SelectFont(bigFont.get());
+  state->dc->backgroundMode = DxDraw::OPAQUE;
+  state->dc->backgroundColour = 0x000000;
+  state->dc->textColour = 0x0F0F0F;
+}
+
+void TextFont::EndDraw(TextDrawState* state) {
+  if (!state->dc) return;
+  state->dc->SelectFont(state->fontBefore);
+  state->dc->image->ReleaseDC();
+  state->dc = nullptr;
+}
+
+const std::vector<std::uint8_t>& TextFont::Coverage(TextDrawState* state, std::uint32_t code) {
+  auto found = coverage_.find(code);
+  if (found != coverage_.end()) return found->second;
+  if (coverage_.size() >= kMaxCachedCharacters) coverage_.clear();
+
+  int size = logFont.height;
+  int cellWidth = code < 256 ? size / 2 : size;
+  std::memset(scratchImage->Bits(), 0, scratchImage->ImageBytes());
+  char bytes[2];
+  DxDraw::TextOutDC(*state->dc, 0, 0, CharacterText(code, bytes));
+
+  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(cellWidth) * size);
+  for (int cy = 0; cy < size; ++cy) {
+    const std::uint8_t* rows[4];
+    for (int i = 0; i < 4; ++i) rows[i] = scratchImage->PixelAddress(0, 4 * cy + i);
+    for (int cx = 0; cx < cellWidth; ++cx) {
+      int sum = 0;
+      for (const std::uint8_t* row : rows) sum += row[4 * cx] + row[4 * cx + 1] + row[4 * cx + 2] + row[4 * cx + 3];
+      coverage[static_cast<std::size_t>(cy) * cellWidth + cx] = static_cast<std::uint8_t>(std::min(sum, 255));
+    }
+  }
+  return coverage_.emplace(code, std::move(coverage)).first->second;
+}
+
+void TextFont::DrawChar(TextDrawState* state, int x, int y, std::uint32_t code, std::uint32_t colour, RECT* out) {
+  int size = logFont.height;
+  int cellWidth = code < 256 ? size / 2 : size;
+  DxDraw::DxSurface* target = state->target;
+  RECT cell{x, y, x + cellWidth, y + size};
+  const RECT bounds{0, 0, target ? target->Width() : 0, target ? target->AbsHeight() : 0};
+  if (!IntersectRect(*out, cell, bounds) || !state->dc) return;
+
+  char bytes[2];
+  if (state->antialiased == 0) {
+    state->dc->textColour = colour;
+    DxDraw::TextOutDC(*state->dc, out->left, out->top, CharacterText(code, bytes));
+    return;
+  }
+  // The blend reads and writes blue, green, red and transparency bytes.
+  if (target->BitCount() != 32 || state->dc->image != scratchImage) return;
+  const std::vector<std::uint8_t>& coverage = Coverage(state, code);
+  const int c[3] = {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+                    static_cast<int>(colour & 0xFF)};
+  for (int ty = out->top; ty < out->bottom; ++ty) {
+    const std::uint8_t* cover = coverage.data() + static_cast<std::size_t>(ty - y) * cellWidth + (out->left - x);
+    std::uint8_t* pixel = target->PixelAddress(out->left, ty);
+    for (int tx = out->left; tx < out->right; ++tx, ++cover, pixel += 4) {
+      int a = *cover;
+      if (a == 0) continue;
+      int transparency = pixel[3];
+      // Selector 1 lets a transparent target take the full colour wherever there is coverage.
+      int weight = state->antialiased == 1 ? std::min(255, transparency + a) : a;
+      for (int i = 0; i < 3; ++i) pixel[i] = static_cast<std::uint8_t>((pixel[i] * (255 - weight) + c[i] * weight) / 255);
+      int opacity = 255 - transparency;
+      opacity = (opacity * (255 - a) + 255 * a) / 255;
+      pixel[3] = static_cast<std::uint8_t>(255 - opacity);
+    }
+  }
+}
+
+void TextFont::DrawCharOnce(DxDraw::DxSurface* target, int x, int y, std::uint32_t code, std::uint32_t colour,
+                            int antialiased, RECT* out) {
+  TextDrawState state;
+  BeginDraw(&state, target, antialiased);
+  DrawChar(&state, x, y, code, colour, out);
+  EndDraw(&state);
+}
+
+void TextFont::Release() {
+  if (uses > 0 && --uses == 0) delete this;
+}

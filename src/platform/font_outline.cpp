@@ -1,0 +1,167 @@
+#include "platform/font_outline.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <unordered_map>
+
+#include "platform/font_codes.h"
+
+namespace platform {
+namespace {
+
+// One FreeType instance for the program; faces are opened per font, so fonts of different sizes
+// never share a size object.
+class Library {
+ public:
+  Library() {
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+  }
+  ~Library() {
+    if (library_) FT_Done_FreeType(library_);
+  }
+  FT_Library Get() const { return library_; }
+
+ private:
+  FT_Library library_ = nullptr;
+};
+
+FT_Library SharedLibrary() {
+  static Library library;
+  return library.Get();
+}
+
+// winAscent and winDescent of the OS/2 table; fonts without one use the horizontal header.
+void CellMetrics(FT_Face face, long& ascent, long& descent) {
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    ascent = os2->usWinAscent;
+    descent = os2->usWinDescent;
+    return;
+  }
+  ascent = face->ascender;
+  descent = -face->descender;
+  if (ascent + descent <= 0) {
+    ascent = face->units_per_EM;
+    descent = 0;
+  }
+}
+
+int RoundedPixels(FT_Pos value26_6) { return static_cast<int>((value26_6 + 32) >> 6); }
+
+class OutlineFont final : public Font {
+ public:
+  OutlineFont(FontFile file, FT_Face face, int height, int ascent) : Font(std::move(file), height, ascent), face_(face) {}
+  ~OutlineFont() override { FT_Done_Face(face_); }
+
+  const GreyGlyph& Grey(std::uint32_t code) override;
+  const BilevelGlyph& Bilevel(std::uint32_t code) override;
+
+ private:
+  // Loads and renders the glyph of a code; false for an invalid code or a glyph that fails.
+  bool Render(std::uint32_t code, FT_Int32 target);
+  int BlankAdvance(std::uint32_t code);
+
+  FT_Face face_;
+  std::optional<int> spaceAdvance_;
+  std::unordered_map<std::uint32_t, GreyGlyph> grey_;
+  std::unordered_map<std::uint32_t, BilevelGlyph> bilevel_;
+};
+
+bool OutlineFont::Render(std::uint32_t code, FT_Int32 target) {
+  char32_t ch = CodeToUnicode(code);
+  return ch && FT_Load_Glyph(face_, FT_Get_Char_Index(face_, ch), target | FT_LOAD_RENDER) == 0;
+}
+
+// What an invalid code advances: the width of a space, twice for a double-byte code.
+int OutlineFont::BlankAdvance(std::uint32_t code) {
+  if (!spaceAdvance_) {
+    unsigned index = FT_Get_Char_Index(face_, U' ');
+    spaceAdvance_ = index && FT_Load_Glyph(face_, index, FT_LOAD_TARGET_MONO) == 0
+                        ? RoundedPixels(face_->glyph->advance.x)
+                        : Height() / 2;
+  }
+  return code > 0xFF ? 2 * *spaceAdvance_ : *spaceAdvance_;
+}
+
+const GreyGlyph& OutlineFont::Grey(std::uint32_t code) {
+  auto [it, added] = grey_.try_emplace(code);
+  GreyGlyph& glyph = it->second;
+  if (!added) return glyph;
+  if (!Render(code, FT_LOAD_TARGET_NORMAL)) {
+    glyph.advance = BlankAdvance(code);
+    return glyph;
+  }
+  FT_GlyphSlot slot = face_->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  glyph.advance = RoundedPixels(slot->advance.x);
+  glyph.originX = slot->bitmap_left;
+  glyph.originY = slot->bitmap_top;
+  if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return glyph;
+  glyph.width = static_cast<int>(bitmap.width);
+  glyph.height = static_cast<int>(bitmap.rows);
+  glyph.stride = (glyph.width + 3) & ~3;
+  glyph.bits.assign(static_cast<std::size_t>(glyph.stride) * glyph.height, 0);
+  // FreeType's 256 levels become the 65 of a grey glyph query.
+  int levels = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
+  for (int y = 0; y < glyph.height; ++y) {
+    const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(bitmap.pitch) * y;
+    std::uint8_t* dst = glyph.bits.data() + static_cast<std::size_t>(glyph.stride) * y;
+    for (int x = 0; x < glyph.width; ++x) dst[x] = static_cast<std::uint8_t>((src[x] * 64 + levels / 2) / levels);
+  }
+  return glyph;
+}
+
+const BilevelGlyph& OutlineFont::Bilevel(std::uint32_t code) {
+  auto [it, added] = bilevel_.try_emplace(code);
+  BilevelGlyph& glyph = it->second;
+  if (!added) return glyph;
+  if (!Render(code, FT_LOAD_TARGET_MONO)) {
+    glyph.advance = BlankAdvance(code);
+    return glyph;
+  }
+  FT_GlyphSlot slot = face_->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  glyph.advance = RoundedPixels(slot->advance.x);
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return glyph;
+  for (unsigned row = 0; row < bitmap.rows; ++row) {
+    const unsigned char* bits = bitmap.buffer + static_cast<std::ptrdiff_t>(bitmap.pitch) * row;
+    int y = static_cast<int>(row) - slot->bitmap_top;
+    int runStart = -1;
+    for (unsigned col = 0; col <= bitmap.width; ++col) {
+      bool set = col < bitmap.width && (bits[col >> 3] & (0x80 >> (col & 7)));
+      if (set && runStart < 0) runStart = static_cast<int>(col);
+      if (!set && runStart >= 0) {
+        glyph.runs.push_back({y, slot->bitmap_left + runStart, slot->bitmap_left + static_cast<int>(col)});
+        runStart = -1;
+      }
+    }
+  }
+  return glyph;
+}
+
+}  // namespace
+
+std::unique_ptr<Font> CreateOutlineFont(const FontFile& file, int height) {
+  FT_Library library = SharedLibrary();
+  FT_Face face = nullptr;
+  if (!library || FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  long winAscent = 0, winDescent = 0;
+  CellMetrics(face, winAscent, winDescent);
+  long cell = winAscent + winDescent;
+  // The em in 26.6 pixels that makes the cell exactly `height` pixels high.
+  FT_Size_RequestRec request{};
+  request.type = FT_SIZE_REQUEST_TYPE_NOMINAL;
+  request.height = (static_cast<long>(face->units_per_EM) * height * 64 + cell / 2) / cell;
+  request.width = request.height;
+  if (FT_Request_Size(face, &request) != 0) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  int ascent = static_cast<int>((2 * winAscent * height + cell) / (2 * cell));
+  return std::make_unique<OutlineFont>(file, face, height, ascent);
+}
+
+}  // namespace platform
