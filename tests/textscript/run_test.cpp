@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,9 +69,7 @@ class Run : public ScriptTest {
     g_frames = 0;
   }
   void TearDown() override {
-    holder.reset();
     FreeAllACTs();
-    ScriptTest::TearDown();
   }
 
   // The ExceptionHandle that Run throws, as "source(line): message".
@@ -90,8 +87,7 @@ class Run : public ScriptTest {
     return entry ? entry->value.number : -999;
   }
 
-  std::optional<TestGroup> holder{std::in_place};
-  TestGroup& group = *holder;
+  TestGroup group;
 };
 
 TEST_F(Run, WorkedExampleJumpsOverTheFirstText) {

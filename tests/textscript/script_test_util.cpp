@@ -57,7 +57,7 @@ void ScriptTest::SetUp() {
   TextScript::SetRunLoopHooks({nullptr, nullptr});
 }
 
-void ScriptTest::TearDown() {
+ScriptTest::~ScriptTest() {
   EXPECT_EQ(g_ParamLinkPool.InUse(), 0u);
   EXPECT_EQ(g_ValueNodePool.InUse(), 0u);
   g_Variables.Clear();

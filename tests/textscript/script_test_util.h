@@ -28,12 +28,12 @@ inline void CompileText(TextScript::ScriptStateGroup& group, const std::string& 
 // The compile or run error of text as "line: message", with the source checked to be name.
 std::string CompileError(const std::string& text, const char* name = "test.txt");
 
-// Clears variables, histories, run globals and the random generator around each test and checks
-// that no parameter or value block is left behind.
+// Clears variables, histories, run globals and the random generator around each test and checks,
+// once the test's own groups are gone, that no parameter, value or variable block is left behind.
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
+  ~ScriptTest() override;
 };
 
 }  // namespace textscript_test
