@@ -97,31 +97,28 @@ bool DecodeScanlines(JpegDecode& d) {
     platform::DebugOutput("JPEG: CMYK pictures are not supported\n");
     return false;
   }
-  info->out_color_space = info->jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+  // Colour pictures come straight out as blue-green-red rows; grey ones are widened by hand.
+  const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
+  info->out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
   jpeg_start_decompress(info);
 
   const JDIMENSION width = info->output_width;
   const JDIMENSION height = info->output_height;
-  const int components = info->output_components;
-  JSAMPARRAY sample = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                                 width * static_cast<JDIMENSION>(components), 1);
+  JSAMPARRAY sample = grey ? (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, width, 1)
+                           : nullptr;
   d.dib = AllocatePackedDib(24, width, height, 0).release();
   if (!d.dib) return false;
 
   // The first scanline is the top row, the last in the block.
   while (info->output_scanline < height) {
     std::uint8_t* out = d.dib->Row(height - 1 - info->output_scanline);
+    if (!grey) {
+      jpeg_read_scanlines(info, &out, 1);
+      continue;
+    }
     jpeg_read_scanlines(info, sample, 1);
     const JSAMPLE* in = sample[0];
-    if (components == 3) {
-      for (JDIMENSION x = 0; x < width; ++x, in += 3, out += 3) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-      }
-    } else {
-      for (JDIMENSION x = 0; x < width; ++x, ++in, out += 3) out[0] = out[1] = out[2] = in[0];
-    }
+    for (JDIMENSION x = 0; x < width; ++x, ++in, out += 3) out[0] = out[1] = out[2] = in[0];
   }
   jpeg_finish_decompress(info);
   return !d.source.truncated;
