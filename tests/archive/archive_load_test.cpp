@@ -24,7 +24,9 @@ class LoadText : public testing::TestWithParam<int> {
         support::VqxWriter writer(GetParam(), GetParam() == 6 ? kVqxFlagScrambled | kVqxFlagLzss : 0);
         writer.AddFile("s/start.txt", kScript, true);
         writer.AddFile("s/empty.txt", "", true);
-        archive = Mount(dir, "s.vqx", writer.Build());
+        std::string image = writer.Build();
+        support::AddFuzzSeed("archive_fuzz", "text" + std::to_string(GetParam()), image);
+        archive = Mount(dir, "s.vqx", image);
         break;
       }
     }

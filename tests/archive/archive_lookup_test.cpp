@@ -41,7 +41,11 @@ support::VqxWriter SampleTree(const Layout& layout) {
 
 class VqxLookup : public testing::TestWithParam<Layout> {
  protected:
-  void SetUp() override { archive = Mount(dir, "sample.vqx", SampleTree(GetParam()).Build()); }
+  void SetUp() override {
+    std::string image = SampleTree(GetParam()).Build();
+    support::AddFuzzSeed("archive_fuzz", "sample" + std::to_string(GetParam().version) + "_" + std::to_string(GetParam().flags), image);
+    archive = Mount(dir, "sample.vqx", image);
+  }
   bool V5() const { return GetParam().version == 5; }
 
   support::TempDir dir;
