@@ -218,12 +218,7 @@ void Blocks(void* dst, const void* src, const void* mask, int width, const BlitP
   Context x = MakeContext(params, Op::kMaxLevel);
   Rows r{static_cast<std::byte*>(dst), static_cast<const std::byte*>(src), static_cast<const std::byte*>(mask),
          dstPitch, srcPitch, maskPitch};
-  switch (Op::SkipFor(params->flags)) {
-    case Skip::None: BlockRows<Op, Row, Skip::None>(x, params, r, width, height); break;
-    case Skip::Flagged: BlockRows<Op, Row, Skip::Flagged>(x, params, r, width, height); break;
-    case Skip::Key: BlockRows<Op, Row, Skip::Key>(x, params, r, width, height); break;
-    case Skip::Both: BlockRows<Op, Row, Skip::Both>(x, params, r, width, height); break;
-  }
+  WithSkip(Op::SkipFor(params->flags), [&](auto skip) { BlockRows<Op, Row, skip()>(x, params, r, width, height); });
 }
 
 }  // namespace

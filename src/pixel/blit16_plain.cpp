@@ -21,12 +21,7 @@ void Plain(void* dst, const void* src, const void* mask, int width, const BlitPa
   Context x = MakeContext(params, Op::kMaxLevel);
   Rows r{static_cast<std::byte*>(dst), static_cast<const std::byte*>(src), static_cast<const std::byte*>(mask),
          dstPitch, srcPitch, maskPitch};
-  switch (Op::SkipFor(params->flags)) {
-    case Skip::None: PlainRows<Op, Row, Skip::None>(x, r, width, height); break;
-    case Skip::Flagged: PlainRows<Op, Row, Skip::Flagged>(x, r, width, height); break;
-    case Skip::Key: PlainRows<Op, Row, Skip::Key>(x, r, width, height); break;
-    case Skip::Both: PlainRows<Op, Row, Skip::Both>(x, r, width, height); break;
-  }
+  WithSkip(Op::SkipFor(params->flags), [&](auto skip) { PlainRows<Op, Row, skip()>(x, r, width, height); });
 }
 
 }  // namespace

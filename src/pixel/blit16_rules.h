@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "pixel/blend_tables16.h"
 #include "pixel/blit.h"
@@ -26,6 +27,17 @@ inline Skip SkipOf(std::uint32_t flags) {
 // Ops 7 and 8 know only the key mode.
 inline Skip KeySkipOnly(std::uint32_t flags) {
   return (flags & kBlitModeMask) == 0x40000 ? Skip::Key : Skip::None;
+}
+
+// Calls fn with the skip rule as a compile-time constant, so each mode gets a loop of its own.
+template <typename Fn>
+inline void WithSkip(Skip skip, Fn fn) {
+  switch (skip) {
+    case Skip::None: fn(std::integral_constant<Skip, Skip::None>{}); break;
+    case Skip::Flagged: fn(std::integral_constant<Skip, Skip::Flagged>{}); break;
+    case Skip::Key: fn(std::integral_constant<Skip, Skip::Key>{}); break;
+    case Skip::Both: fn(std::integral_constant<Skip, Skip::Both>{}); break;
+  }
 }
 
 template <Skip S>
