@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "foundation/file_util.h"
+#include "pixel/blit.h"  // g_NoMmx
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -16,7 +17,6 @@ std::string g_IniPath;
 int g_SelectDriver = 0;
 int g_ForceArchives = 0;
 int g_DebugLevel = 0;
-int g_NoMmx = 0;
 int g_SoundEnable = 1;
 int g_SwitchE = 0;
 int g_SwitchI = 0;

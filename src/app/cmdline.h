@@ -14,7 +14,6 @@ extern std::string g_IniPath;  // g_ExeDir + "\\tavoka.ini"
 extern int g_SelectDriver;   // "--SELDRIVER": the display driver dialog at start-up
 extern int g_ForceArchives;  // -A: the archives even in a development tree
 extern int g_DebugLevel;     // -D 1, -D2 2: the debug menu and debug jumps
-extern int g_NoMmx;          // -M: pixel routines without MMX
 extern int g_SoundEnable;    // 0 after -S
 extern int g_SwitchE;        // -E: accepted, read by nothing
 extern int g_SwitchI;        // -I: accepted, read by nothing

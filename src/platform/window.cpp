@@ -193,6 +193,9 @@ void Window::Translate(const SDL_Event& e) {
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0, ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         for (const Accelerator& a : accelerators_) {
           if (code == a.key && alt == a.alt && ctrl == a.ctrl) {
+            // As with a menu item: a greyed command is not sent.
+            const MenuItem* item = menu_ ? menu_->Find(a.command) : nullptr;
+            if (item && !item->enabled) break;
             WindowEvent command{WindowEvent::Type::Command};
             command.value = a.command;
             events_.push_back(command);

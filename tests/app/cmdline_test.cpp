@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "pixel/blit.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,0 +1,94 @@
+#include "app/frame.h"
+
+#include "app/input_state.h"
+#include "app/settings.h"
+#include "app/shell_state.h"
+#include "app/tasks.h"
+#include "app/win_app.h"
+#include "dxdraw/screen_surface.h"
+#include "foundation/act.h"
+#include "foundation/exception.h"
+#include "platform/clock.h"
+#include "platform/pacing.h"
+#include "platform/window.h"
+#include "textscript/run_state.h"
+
+namespace {
+
+constexpr std::uint32_t kInactiveWaitMs = 100;
+
+void Dispatch(const platform::WindowEvent& event) {
+  if (g_App) g_App->WndProc(event);
+  if (g_QuitRequested) ThrowException("main", 302, 1, nullptr, "Quit");
+}
+
+platform::FramePacer& Pacer() {
+  static platform::FramePacer pacer;
+  return pacer;
+}
+
+}  // namespace
+
+void PumpMessages() {
+  if (!g_Window) return;
+  platform::WindowEvent event;
+  for (;;) {
+    while (g_Window->PollEvent(event)) Dispatch(event);
+    if (g_AppActive) return;
+    // In the background the game stands still; wait for the next event instead of spinning.
+    if (g_Window->WaitEvent(event, kInactiveWaitMs)) Dispatch(event);
+  }
+}
+
+void RunFrame() {
+  DrawContext context{g_Display, nullptr, g_Window, RECT{0, 0, 0, 0}};
+
+  PumpMessages();
+
+  if (int request = g_MenuRequest) {
+    g_MenuRequest = 0;
+    if (request >= 1 && request <= 3) throw ScriptException{request - 1};
+  }
+
+  BuildInputState(g_Input);
+  if (g_Input.held & INPUT_QUIT) ThrowException("main", 345, 1, nullptr, "Quit");
+
+  RunACTSlots(0, 1);
+  if (g_RootGroup) g_RootGroup->Update();
+  RunACTSlots(2, 2);
+
+  if (g_DrawSuppress == 0) {
+    std::uint32_t start = platform::TickCount();
+    if (g_RootGroup) g_RootGroup->Draw(&context);
+    if (g_SkipFrame == 0 && g_Screen && g_Screen->skipCounter == g_Screen->skipPeriod) {
+      std::uint32_t elapsed = platform::TickCount() - start;
+      g_Screen->skipPeriod = g_Screen->skipCounter = elapsed / 16;
+    }
+    RunACTSlots(3, 4);
+  }
+
+  RunACTSlots(5, 14);
+  RunACTSlots(15, 15);
+
+  if (g_Window) g_Window->ShowFrame();
+  // Outside the measured drawing time.
+  Pacer().WaitForSlot();
+}
+
+void WaitFrame() {
+  if (ScheduleTasks() == 0) {
+    platform::SleepMs(0);
+    return;
+  }
+  RunFrame();
+}
+
+void WaitFrameHoldDraw() {
+  ++g_DrawSuppress;
+  WaitFrame();
+}
+
+void WaitFrameReleaseDraw() {
+  if (g_DrawSuppress > 0) --g_DrawSuppress;
+  WaitFrame();
+}

@@ -1,0 +1,17 @@
+// The frame step that every wait calls: messages, menu requests, input, the per-frame callbacks,
+// the update and drawing of the view tree, then the window's frame, paced to 60 steps a second.
+#pragma once
+
+// Lets live script tasks run once, then runs one frame; inside a task it only hands the turn
+// back. May throw ScriptException (menu requests) or ExceptionHandle ("Quit").
+void WaitFrame();
+
+void RunFrame();
+
+// Empties the window's event queue, dispatching each event; while the program is in the
+// background it waits for events and does not return until it is active again. A confirmed
+// close throws ExceptionHandle ("main", 302, type 1, "Quit").
+void PumpMessages();
+
+void WaitFrameHoldDraw();
+void WaitFrameReleaseDraw();

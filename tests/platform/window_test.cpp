@@ -1,0 +1,146 @@
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/input.h"
+#include "platform/text.h"
+
+namespace {
+
+using platform::Window;
+using platform::WindowEvent;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetInputDevices();
+    window_ = Window::Create("Velmaris・体験版", 800, 600);
+    ASSERT_TRUE(window_);
+    window_->SetMenu(&menu_);
+    WindowEvent event;
+    while (window_->PollEvent(event)) {
+    }
+  }
+  std::vector<WindowEvent> Events() {
+    std::vector<WindowEvent> events;
+    WindowEvent event;
+    while (window_->PollEvent(event)) events.push_back(event);
+    return events;
+  }
+  void Key(SDL_Scancode scancode, bool down, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  platform::Menu menu_{{platform::MenuItem{0, "システム", false, true, false, {platform::MenuItem{7, "終了(&X)"}}}}};
+  std::unique_ptr<Window> window_;
+};
+
+TEST_F(WindowTest, PresentedPixelsShowAtThePicturePlaceBelowTheMenuBar) {
+  ASSERT_GT(window_->MenuBarHeight(), 0);
+  std::vector<std::uint32_t> picture(800 * 600, 0);
+  for (int y = 100; y < 150; ++y)
+    for (int x = 200; x < 260; ++x) picture[y * 800 + x] = 0xFF00FF00u;  // B 0, G 255, R 0, transparency 255
+  platform::PresentImage image{reinterpret_cast<const std::uint8_t*>(picture.data()), 800 * 4, 800, 600};
+  window_->Present(image, platform::PresentRect{200, 100, 260, 150});
+  window_->ShowFrame();
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> frame = window_->CaptureFrame(width, height);
+  ASSERT_EQ(width, 800);
+  ASSERT_EQ(height, 600 + window_->MenuBarHeight());
+  ASSERT_EQ(frame.size(), static_cast<std::size_t>(width * height));
+  int bar = window_->MenuBarHeight();
+  auto at = [&](int x, int y) { return frame[y * width + x] & 0xFFFFFFu; };
+  EXPECT_EQ(at(200, bar + 100), 0x00FF00u);  // the fourth byte is no alpha
+  EXPECT_EQ(at(259, bar + 149), 0x00FF00u);
+  EXPECT_EQ(at(199, bar + 100), 0u);
+  EXPECT_EQ(at(200, bar + 150), 0u);
+  EXPECT_NE(at(300, bar / 2), 0u);  // the menu bar is drawn above the picture
+}
+
+TEST_F(WindowTest, AcceleratorsBecomeCommandsAndKeysFeedTheKeyState) {
+  window_->SetAccelerators({{platform::dik::kReturn, true, false, 40001},
+                            {platform::dik::kZ, false, true, 40012},
+                            {platform::dik::kF10, false, false, 7}});
+  Key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+  Key(SDL_SCANCODE_RETURN, false, KMOD_LALT);
+  Key(SDL_SCANCODE_Z, true, KMOD_LCTRL);
+  Key(SDL_SCANCODE_RETURN, true);
+  std::vector<WindowEvent> events = Events();
+  std::vector<int> commands;
+  for (const WindowEvent& e : events)
+    if (e.type == WindowEvent::Type::Command) commands.push_back(e.value);
+  EXPECT_EQ(commands, (std::vector<int>{40001, 40012}));
+  std::uint8_t keys[256];
+  ASSERT_TRUE(platform::ReadKeyboardState(keys));
+  EXPECT_EQ(keys[platform::dik::kReturn], 0x80);
+  EXPECT_EQ(keys[platform::dik::kZ], 0x80);
+
+  menu_.EnableItem(7, false);  // a greyed item's accelerator sends nothing
+  Key(SDL_SCANCODE_F10, true);
+  EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(WindowTest, CloseFocusRepaintAndCharacters) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = 0;
+  for (Uint8 kind : {SDL_WINDOWEVENT_CLOSE, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED,
+                     SDL_WINDOWEVENT_EXPOSED}) {
+    e.window.event = kind;
+    SDL_PushEvent(&e);
+  }
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::string utf8 = platform::Cp932ToUtf8("aあ");
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", utf8.c_str());
+  SDL_PushEvent(&text);
+  std::vector<WindowEvent> events = Events();
+  std::vector<WindowEvent::Type> types;
+  std::vector<int> chars;
+  for (const WindowEvent& ev : events) {
+    types.push_back(ev.type);
+    if (ev.type == WindowEvent::Type::Char) chars.push_back(ev.value);
+    if (ev.type == WindowEvent::Type::Repaint) EXPECT_EQ(ev.rect, (platform::PresentRect{0, 0, 800, 600}));
+  }
+  using T = WindowEvent::Type;
+  EXPECT_EQ(types, (std::vector<T>{T::Close, T::Deactivate, T::Activate, T::Repaint, T::Char, T::Char, T::Char}));
+  EXPECT_EQ(chars, (std::vector<int>{'a', 0x82, 0xA0}));
+}
+
+TEST_F(WindowTest, PointerPositionsMapToPictureCoordinates) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 10;
+  e.motion.y = 5;
+  SDL_PushEvent(&e);
+  Events();
+  std::int32_t x, y;
+  ASSERT_TRUE(platform::ReadPointerPosition(x, y));
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 5 - window_->MenuBarHeight());  // over the menu bar: above the picture
+}
+
+TEST_F(WindowTest, FullScreenLetterboxesAtFourToThree) {
+  ASSERT_TRUE(window_->OpenDevice(0));
+  std::vector<platform::DisplayMode> modes = window_->Modes(0);
+  ASSERT_GE(modes.size(), 3u);
+  EXPECT_EQ(modes[0].width, 800);
+  EXPECT_EQ(modes[0].height, 600);
+  if (!window_->SetFullScreenMode(modes[1])) GTEST_SKIP() << "no full screen under this video driver";
+  EXPECT_TRUE(window_->IsFullScreen());
+  Window::Placement p = window_->PicturePlacement();
+  EXPECT_LE(std::abs(p.width * 600 - p.height * 800), 800);
+  window_->SetWindowed();
+  EXPECT_FALSE(window_->IsFullScreen());
+  p = window_->PicturePlacement();
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(p.y, window_->MenuBarHeight());
+  EXPECT_EQ(p.width, 800);
+}
+
+}  // namespace
