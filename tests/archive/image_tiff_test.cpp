@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TiffCase{"rgb8", {2, 2, 3, 8, PHOTOMETRIC_RGB, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}, 24, {},
                  {9, 8, 7, 12, 11, 10, 0, 0, 3, 2, 1, 6, 5, 4, 0, 0}},
+        TiffCase{"rgb8_lzw",
+                 {2, 2, 3, 8, PHOTOMETRIC_RGB, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}, COMPRESSION_LZW},
+                 24,
+                 {},
+                 {9, 8, 7, 12, 11, 10, 0, 0, 3, 2, 1, 6, 5, 4, 0, 0}},
         TiffCase{"rgba8", {1, 2, 4, 8, PHOTOMETRIC_RGB, 2, {1, 2, 3, 4, 5, 6, 7, 8}}, 32, {}, {7, 6, 5, 8, 3, 2, 1, 4}},
         TiffCase{"palette8_wide_map",
                  {2, 1, 1, 8, PHOTOMETRIC_PALETTE, 1, {1, 0}, ColorMap(8, {{257, 514, 771}, {65535, 0, 32896}})},

@@ -44,6 +44,7 @@ struct TiffSpec {
   std::uint32_t rowsPerStrip = 1;
   std::vector<std::uint8_t> pixels;     // rows of (width * samples * bits + 7) / 8 bytes
   std::vector<std::uint16_t> colorMap;  // red, then green, then blue maps of 2^bits entries
+  std::uint16_t compression = 1;        // COMPRESSION_*
 };
 std::string WriteTiff(const TiffSpec& spec);
 
