@@ -89,20 +89,31 @@ std::uint32_t CStreamControl::Fill(StreamSlot* slot, void* destination, std::uin
     if (slot->left == 0) slot->flags |= kStreamEnded;
     return decoded;
   }
+  // A loop rewinds as often as the request needs; once one whole pass is in the destination,
+  // further whole passes are copied from it (the decoder stays at the start, left = total).
   std::uint32_t done = 0;
   std::uint32_t decoded = 0;
-  for (;;) {
+  const std::uint8_t* pass = nullptr;
+  while (done < bytes) {
+    if (slot->left == 0) {
+      if (slot->total == 0) {  // nothing to repeat
+        Silence(out + done, bytes - done);
+        break;
+      }
+      Rewind(slot);
+      slot->left = slot->total;
+    }
+    if (pass && slot->left == slot->total && bytes - done >= slot->total) {
+      std::memcpy(out + done, pass, slot->total);
+      done += slot->total;
+      continue;
+    }
+    bool whole = slot->left == slot->total;
     std::uint32_t chunk = std::min(slot->left, bytes - done);
     decoded += DecodePadded(out + done, chunk);
+    if (whole && chunk == slot->total) pass = out + done;
     done += chunk;
     slot->left -= chunk;
-    if (done == bytes) break;
-    if (slot->total == 0) {  // nothing to repeat
-      Silence(out + done, bytes - done);
-      break;
-    }
-    Rewind(slot);
-    slot->left = slot->total;
   }
   if (slot->left == 0) slot->flags |= kStreamEnded;
   return decoded;

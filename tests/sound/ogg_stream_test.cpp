@@ -37,7 +37,7 @@ class OggStreamTest : public ::testing::TestWithParam<Source> {
       std::string ogg = support::EncodeOggVorbis(sound.channels, sound.rate, tone);
       dir_.Write(std::string("bgm/") + sound.name, ogg);
       vqx.AddFile(std::string("bgm/") + sound.name, ogg);
-      support::AddFuzzSeed("ogg_stream", sound.name, ogg);
+      support::AddFuzzSeed("sound_ogg", sound.name, ogg);
     }
     vqx.WriteTo(dir_ / "sound.vqx");
   }
@@ -161,7 +161,7 @@ TEST(CStreamControl_Ogg, ADamagedStreamEndsItsDataInsteadOfSpinning) {
   for (std::size_t i = 0; i < damaged.size(); ++i) {
     std::string name = "damaged" + std::to_string(i) + ".ogg";
     dir.Write(name, damaged[i]);
-    support::AddFuzzSeed("ogg_stream", name, damaged[i]);
+    support::AddFuzzSeed("sound_ogg", name, damaged[i]);
     IStreamControl* control = CreateOggStreamControl(CreateStreamFileReader());
     if (control->Open(name.c_str())) {
       std::uint32_t total = 0;

@@ -184,13 +184,21 @@ TEST_F(StreamsTest, AStreamEndingInALaterBlockFreesItselfThere) {
 }
 
 TEST_F(StreamsTest, LoopsRepeatWithoutAGapWhateverTheirLength) {
-  for (std::uint32_t length : {24u, 16u, 40u, 64u, 100u, 128u, 1000u}) {
+  for (std::uint32_t length : {4u, 24u, 16u, 40u, 64u, 100u, 128u, 1000u}) {
     auto* decoder = new FakeDecoder(length);
     ASSERT_NE(Start(3, decoder, true), -1) << length;
     EXPECT_EQ(Listen(3, 40), Expected(length, true, 40 * kBlock)) << length;
     EXPECT_TRUE(Slot(3).buffer != nullptr) << length;
     StopStreamSlot(3);
   }
+}
+
+TEST_F(StreamsTest, ATinyLoopIsDecodedOncePerRequestAndCopied) {
+  auto* decoder = new FakeDecoder(4);
+  ASSERT_NE(Start(0, decoder, true), -1);
+  EXPECT_EQ(decoder->rewinds, 1);  // 64 bytes of prefill: one pass decoded, 15 copied
+  EXPECT_EQ(Listen(0, 9), Expected(4, true, 9 * kBlock));
+  EXPECT_EQ(decoder->rewinds, 1 + 9);  // one per refill
 }
 
 TEST_F(StreamsTest, ALoopOfAnExactMultipleRewindsAtTheStartOfTheNextFill) {

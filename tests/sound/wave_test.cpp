@@ -59,7 +59,7 @@ TEST(ParseWaveImage, FindsTheFormatAndTheSamples) {
     EXPECT_EQ(parsed.format.bitsPerSample, c.bits) << c.name;
     EXPECT_EQ(parsed.format.cbSize, 0) << c.name;
     EXPECT_EQ(parsed.data, c.data) << c.name;
-    support::AddFuzzSeed("wave", c.name, c.image);
+    support::AddFuzzSeed("sound_wave", c.name, c.image);
   }
 }
 
