@@ -1,7 +1,5 @@
 #include "pixel/fill32.h"
 
-#include <algorithm>
-
 #include "pixel/blit.h"
 
 namespace {
@@ -10,11 +8,17 @@ std::uint32_t* Row(void* first, std::ptrdiff_t pitch, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::byte*>(first) + y * pitch);
 }
 
+// One repeated 32-bit string store: the processor's fast-string path writes whole cache lines
+// without reading them first.
+void StoreRow(std::uint32_t* row, std::size_t count, std::uint32_t value) {
+  asm volatile("rep stosl" : "+D"(row), "+c"(count) : "a"(value) : "memory");
+}
+
 }  // namespace
 
 void FillRect32(void* first, int width, std::ptrdiff_t pitch, std::uint32_t value, int height) {
   if (width <= 0) return;
-  for (int y = 0; y < height; ++y) std::fill_n(Row(first, pitch, y), width, value);
+  for (int y = 0; y < height; ++y) StoreRow(Row(first, pitch, y), std::size_t(width), value);
 }
 
 void FillRect32Mmx(void* first, int width, std::ptrdiff_t pitch, std::uint32_t value, int height) {
