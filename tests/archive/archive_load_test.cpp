@@ -3,6 +3,8 @@
 
 #include "archive/vqx_format.h"
 #include "archive_fixture.h"
+#include "platform/text.h"
+#include "support/vqx_folder_pack.h"
 
 namespace archive_test {
 namespace {
@@ -106,6 +108,55 @@ TEST(LoadFile, AnEntryThatDoesNotDecompressWholeGivesNullOrAnEmptyText) {
   EXPECT_EQ(std::string(text), "short");
   EXPECT_EQ(size, 5u);
   delete[] text;
+}
+
+}  // namespace
+}  // namespace archive_test
+
+namespace archive_test {
+namespace {
+
+// A folder packed into each kind of archive loads exactly as the folder itself does.
+TEST(PackedFolder, LoadsLikeTheFolder) {
+  support::TempDir dir;
+  dir.Write("game/_start.txt", kScript);
+  dir.Write("game/bgm/title.ogg", NoiseBytes(70000));
+  dir.Write(platform::Cp932ToUtf8("game/cg立ち絵/a01.png"), NoiseBytes(3000, 7));
+  dir.Write("game/empty.txt", "");
+  support::VqxWriter inner(6);
+  inner.AddFile("deep.txt", "deep");
+  dir.Write("game/inner.vqx", inner.Build());
+  Ref<IArchive> folder(OpenDirArchive((dir / "game").c_str()));
+  ASSERT_TRUE(folder);
+
+  struct Kind {
+    int version;
+    std::uint8_t flags;
+    bool compress;
+  };
+  for (Kind kind : {Kind{5, 0, false}, Kind{5, kVqxFlagScrambled, true}, Kind{6, 0, true},
+                    Kind{6, kVqxFlagScrambled | kVqxFlagLzss, true}}) {
+    SCOPED_TRACE(testing::Message() << kind.version << " " << int{kind.flags} << " " << kind.compress);
+    support::VqxWriter writer(kind.version, kind.flags);
+    support::AddFolderTree(writer, dir / "game", kind.compress);
+    Ref<IArchive> archive = Mount(dir, "packed.vqx", writer.Build());
+    ASSERT_TRUE(archive);
+    for (const char* name : {"_start.txt", "bgm/title.ogg", "cg立ち絵/a01.png", "empty.txt"}) {
+      SCOPED_TRACE(name);
+      std::string packed = LoadEntry(archive.get(), name);
+      EXPECT_NE(packed, "<null>");
+      EXPECT_TRUE(packed == LoadEntry(folder.get(), name));
+    }
+    EXPECT_EQ(archive->EnumFiles().size(), 5u);
+    EXPECT_FALSE(archive->IsCompressed("inner.vqx"));
+    Ref<IArchive> nested(archive->OpenArchive("inner.vqx"));
+    if (kind.version == 6) {
+      ASSERT_TRUE(nested);
+      EXPECT_EQ(LoadEntry(nested.get(), "deep.txt"), "deep");
+    } else {
+      EXPECT_FALSE(nested);  // a version-6 archive inside a version-5 one
+    }
+  }
 }
 
 }  // namespace

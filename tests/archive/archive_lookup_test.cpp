@@ -254,3 +254,21 @@ TEST(VqxOpen, ANestedArchiveMustHaveItsParentsVersion) {
 
 }  // namespace
 }  // namespace archive_test
+
+namespace archive_test {
+namespace {
+
+TEST(VqxWriter, RefusesWhatVersion5CannotHold) {
+  support::VqxWriter longName(5);
+  longName.AddFile("abcdefghijklmnopqrstu", "21 bytes");
+  EXPECT_THROW(longName.Build(), std::invalid_argument);
+  support::VqxWriter kanjiFolder(5);
+  kanjiFolder.AddFile("漢字/a.txt", "a");
+  EXPECT_THROW(kanjiFolder.Build(), std::invalid_argument);
+  support::VqxWriter six(6);
+  six.AddFile("漢字/abcdefghijklmnopqrstu", "a");
+  EXPECT_NO_THROW(six.Build());
+}
+
+}  // namespace
+}  // namespace archive_test

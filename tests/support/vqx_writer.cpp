@@ -134,6 +134,9 @@ std::string VqxWriter::Build() const {
     for (std::size_t i = 0; i < count; ++i) {
       const Node& node = *order[i];
       if (node.name.size() > kVqxName5Size) throw std::invalid_argument("VQX 5 name over 20 bytes: " + node.name);
+      // The folder flag is bit 7 of the first byte, so a folder name cannot begin with one.
+      if (node.folder && i != 0 && !node.name.empty() && (node.name[0] & kVqxFolderFlag5))
+        throw std::invalid_argument("VQX 5 folder name begins with a byte over 0x7F: " + node.name);
       VqxEntry5 entry;
       std::memset(entry.name, ' ', sizeof entry.name);
       std::memcpy(entry.name, node.name.data(), node.name.size());

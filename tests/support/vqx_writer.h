@@ -25,7 +25,8 @@ class VqxWriter {
   void AddArchive(std::string_view path, const VqxWriter& nested) { AddFile(path, nested.Build()); }
 
   // The archive image; throws std::invalid_argument for what the format cannot hold (a
-  // version-5 name over 20 bytes, more than 65535 entries).
+  // version-5 name over 20 bytes or folder name that begins with a byte over 0x7F, more than
+  // 65535 entries).
   std::string Build() const;
   // Build() written to a file (native path).
   void WriteTo(const std::string& nativePath) const;

@@ -1,0 +1,52 @@
+// vqxpack: turns a folder into a VQX archive.
+//   vqxpack [-5|-6] [-s] [-c none|zlib|lzss] FOLDER ARCHIVE
+// -5, -6: the version (6 by default); -s: scrambled tables; -c: how files are stored (LZSS
+// needs version 6; nested ".vqx" archives are always stored).
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "archive/vqx_format.h"
+#include "support/vqx_folder_pack.h"
+#include "support/vqx_writer.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: vqxpack [-5|-6] [-s] [-c none|zlib|lzss] FOLDER ARCHIVE\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int version = 6;
+  std::uint8_t flags = 0;
+  std::string method = "none";
+  int i = 1;
+  for (; i < argc && argv[i][0] == '-'; ++i) {
+    if (!std::strcmp(argv[i], "-5")) version = 5;
+    else if (!std::strcmp(argv[i], "-6")) version = 6;
+    else if (!std::strcmp(argv[i], "-s")) flags |= kVqxFlagScrambled;
+    else if (!std::strcmp(argv[i], "-c") && i + 1 < argc) method = argv[++i];
+    else return Usage();
+  }
+  if (argc - i != 2 || (method != "none" && method != "zlib" && method != "lzss")) return Usage();
+  if (method == "lzss") {
+    if (version != 6) {
+      std::fprintf(stderr, "vqxpack: LZSS needs version 6\n");
+      return 2;
+    }
+    flags |= kVqxFlagLzss;
+  }
+  try {
+    support::VqxWriter writer(version, flags);
+    support::AddFolderTree(writer, argv[i], method != "none");
+    writer.WriteTo(argv[i + 1]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vqxpack: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
