@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/image_decode.h"
+#include "platform/debug_output.h"
 #include "platform/message_box.h"
 #include "support/image_writer.h"
 #include "support/temp_dir.h"
@@ -82,23 +83,38 @@ TEST(LoadJpegFromMemory, GreyPictureOfWidthFiveGivesEqualChannelsAndPaddedRows) 
   }
 }
 
-TEST(LoadJpegFromMemory, ColourPictureComesOutBlueGreenRed) {
-  const std::string file = support::WriteJpeg({7, 9, 3, Gradient(7, 9, 3)});
-  support::AddFuzzSeed("jpeg_fuzz", "rgb7x9", file);
-  const Bytes reference = ReferenceDecode(file, JCS_RGB);
-  PackedDibPtr dib = LoadJpegFromMemory(file.data(), file.size());
-  ASSERT_NE(dib, nullptr);
-  ExpectJpegHeader(*dib, 7, 9, 24);
-  for (std::uint32_t y = 0; y < 9; ++y) {
-    const std::uint8_t* row = dib->Row(8 - y);
-    for (std::uint32_t x = 0; x < 7; ++x) {
-      const std::uint8_t* rgb = &reference[(y * 7 + x) * 3];
-      EXPECT_EQ(row[3 * x], rgb[2]);
-      EXPECT_EQ(row[3 * x + 1], rgb[1]);
-      EXPECT_EQ(row[3 * x + 2], rgb[0]);
+TEST(LoadJpegFromMemory, ColourPicturesComeOutBlueGreenRed) {
+  for (bool progressive : {false, true}) {
+    const std::string file = support::WriteJpeg({7, 9, 3, Gradient(7, 9, 3), 90, progressive});
+    support::AddFuzzSeed("jpeg_fuzz", progressive ? "rgb7x9_progressive" : "rgb7x9", file);
+    const Bytes reference = ReferenceDecode(file, JCS_RGB);
+    platform::MessageBoxRecorder boxes;
+    PackedDibPtr dib = LoadJpegFromMemory(file.data(), file.size());
+    ASSERT_NE(dib, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    ExpectJpegHeader(*dib, 7, 9, 24);
+    for (std::uint32_t y = 0; y < 9; ++y) {
+      const std::uint8_t* row = dib->Row(8 - y);
+      for (std::uint32_t x = 0; x < 7; ++x) {
+        const std::uint8_t* rgb = &reference[(y * 7 + x) * 3];
+        EXPECT_EQ(row[3 * x], rgb[2]);
+        EXPECT_EQ(row[3 * x + 1], rgb[1]);
+        EXPECT_EQ(row[3 * x + 2], rgb[0]);
+      }
+      for (int pad = 21; pad < 24; ++pad) EXPECT_EQ(row[pad], 0);
     }
-    for (int pad = 21; pad < 24; ++pad) EXPECT_EQ(row[pad], 0);
   }
+}
+
+TEST(LoadJpegFromMemory, DamagedDataThatStillDecodesShowsTheWarningOnce) {
+  std::string file = support::WriteJpeg({16, 16, 3, Gradient(16, 16, 3)});
+  // Stray bytes after the first segment (APP0 of 16 bytes): libjpeg warns and decodes on.
+  ASSERT_EQ(file.substr(2, 2), "\xFF\xE0");
+  file.insert(20, "\x01\x02\x03");
+  platform::MessageBoxRecorder boxes;
+  EXPECT_NE(LoadJpegFromMemory(file.data(), file.size()), nullptr);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].caption, "JPEG Library Error");
 }
 
 TEST(LoadJpegFromMemory, CutOffFilesGiveNullWithTheLibraryBox) {
@@ -132,8 +148,10 @@ TEST(LoadJpegFromMemory, CmykPicturesAreRefused) {
   const std::string file = support::WriteJpeg({4, 4, 4, Gradient(4, 4, 4)});
   support::AddFuzzSeed("jpeg_fuzz", "cmyk", file);
   platform::MessageBoxRecorder boxes;
+  platform::DebugCapture debug;
   EXPECT_EQ(LoadJpegFromMemory(file.data(), file.size()), nullptr);
   EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_NE(debug.Text().find("CMYK"), std::string::npos);
 }
 
 }  // namespace

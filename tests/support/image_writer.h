@@ -32,6 +32,7 @@ struct JpegSpec {
   int components = 3;  // 1 grey, 3 RGB, 4 CMYK
   std::vector<std::uint8_t> pixels;
   int quality = 100;
+  bool progressive = false;
 };
 std::string WriteJpeg(const JpegSpec& spec);
 
