@@ -4,6 +4,9 @@
 
 namespace {
 
+// The weight of a byte in the MMX form: 0 for 0, else a + 1, so that 255 weighs a whole 256.
+constexpr int Weight32(int a) { return a == 0 ? 0 : a + 1; }
+
 template <std::size_t Rows, std::size_t Cols, class F>
 constexpr std::array<std::array<std::uint8_t, Cols>, Rows> Bytes(F entry) {
   std::array<std::array<std::uint8_t, Cols>, Rows> table{};

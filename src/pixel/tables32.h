@@ -28,6 +28,3 @@ extern const ByteTable256 TransAddTable;
 extern const ByteTable256 TransSubTable;
 // [i] = min(255, max(0, i - 256)), i 0 to 767: the rule transition's weight at mask value + level
 extern const std::array<std::uint8_t, 768> RuleRampTable;
-
-// The weight of a byte in the MMX forms: 0 for 0, else a + 1, so that 255 weighs a whole 256.
-constexpr int Weight32(int a) { return a == 0 ? 0 : a + 1; }
