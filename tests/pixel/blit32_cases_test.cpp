@@ -125,4 +125,28 @@ TEST(Blit32, InvisibleSourceLeavesTheColourInEveryOp) {
   }
 }
 
+// Each pixel of a pair is its own: op 3 adds the scaled source to each destination, and a width of
+// 5 draws columns 0 to 3 only. A width of 0 changes nothing in either form.
+TEST(Blit32, PairsWorkPixelByPixelAndLeaveTheOddColumn) {
+  BlitParams given;
+  given.flags = kOpAdd;
+  given.level = 128;
+  BlitParams p = PrepareBlitParams32(&given);
+  std::uint32_t src[5] = {0x00202020, 0x00202020, 0x00404040, 0x00404040, 0x00ffffff};
+  std::uint32_t dst[5] = {0x00010203, 0x00f0f0f0, 0x00000000, 0x00808080, 0x00123456};
+  Blit32MmxTable[0][kOpAdd](dst, src, nullptr, 5, &p, 0, 0, 0, 1);
+  EXPECT_EQ(dst[0], 0x00111213u);
+  EXPECT_EQ(dst[1], 0x00ffffffu);
+  EXPECT_EQ(dst[2], 0x00202020u);
+  EXPECT_EQ(dst[3], 0x00a0a0a0u);
+  EXPECT_EQ(dst[4], 0x00123456u);
+  for (int op : {0, 1, 2, 3, 4, 5, 10, 11}) {
+    std::uint32_t d = 0x12345678, s1 = 0x00ffffff, m = 0xff;
+    Blit32Table[0][op](&d, &s1, &m, 0, &p, 0, 0, 0, 1);
+    Blit32MmxTable[0][op](&d, &s1, &m, 0, &p, 0, 0, 0, 1);
+    Blit32MmxTable[0][op](&d, &s1, &m, 1, &p, 0, 0, 0, 1);
+    EXPECT_EQ(d, 0x12345678u) << op;
+  }
+}
+
 }  // namespace
