@@ -33,6 +33,8 @@ void ClearSoundEffects() {
 
 void LoadSoundEffect(int slotIndex, const void* image, std::uint32_t size) {
   if (slotIndex < 0 || slotIndex >= kSoundEffectSlotCount || !g_DirectSound) return;
+  // The sound thread already runs its passes over the slots.
+  std::lock_guard<std::recursive_mutex> guard(g_SoundLock);
   SoundEffectSlot& slot = g_SoundEffectSlots[slotIndex];
   FreeSlot(slot);
   const auto* bytes = static_cast<const std::uint8_t*>(image);
