@@ -29,8 +29,9 @@ class CVqxArchive : public CComImpl<IArchive> {
     std::uint32_t unpackedSize;
   };
 
-  // Listing stops this deep; a folder tree of the data model is far shallower.
-  static constexpr int kMaxListDepth = 64;
+  // Listing stops this deep: a listed path of 259 bytes holds at most 130 folders, and a
+  // damaged index must not recurse without end.
+  static constexpr int kMaxListDepth = 130;
 
   virtual std::size_t EntryCount() const = 0;
   virtual Entry GetEntry(std::size_t index) const = 0;

@@ -171,6 +171,21 @@ TEST(DamagedIndex, AVersion5FileNamedWithADoubleByteCharacterOpensButListsAsAFol
   EXPECT_STREQ(files[0].path, "plain.txt");
 }
 
+TEST(DamagedIndex, ListingStopsAtTheDepthLimitAndLookupsStillFind) {
+  support::TempDir dir;
+  support::VqxWriter writer(6);
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "a/";
+  writer.AddFile(deep + "x", "bottom");
+  writer.AddFile("top.txt", "top");
+  Ref<IArchive> archive = Mount(dir, "chain.vqx", writer.Build());
+  ASSERT_TRUE(archive);
+  std::vector<FileInfo> files = archive->EnumFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_STREQ(files[0].path, "top.txt");
+  EXPECT_EQ(ReadEntry(archive.get(), (deep + "x").c_str()), "bottom");
+}
+
 TEST(DamagedIndex, ListedPathsAreCutToTheRecord) {
   support::TempDir dir;
   support::VqxWriter writer(6);
