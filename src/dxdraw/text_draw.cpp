@@ -6,6 +6,7 @@
 
 #include "dxdraw/image_dc.h"
 #include "dxdraw/surface.h"
+#include "dxdraw/text_blend.h"
 #include "dxdraw/text_dc.h"
 #include "dxdraw/text_font.h"
 #include "platform/text.h"
@@ -34,8 +35,6 @@ void BlendGreyGlyph(DxSurface32* surface, ImageDC& dc, int x, int y, std::uint32
   int cellWidth = IsDoubleByte(code) ? dc.font->Height() : dc.font->Height() / 2;
   int dx = KeepsLeft(code) ? 0 : (cellWidth - glyph.width) >> 1;
   int dy = dc.font->Ascent() - glyph.originY;
-  const int c[3] = {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
-                    static_cast<int>(colour & 0xFF)};
   for (int gy = 0; gy < rows; ++gy) {
     int sy = y + dy + gy;
     if (sy < 0 || sy >= surface->AbsHeight()) continue;
@@ -43,11 +42,7 @@ void BlendGreyGlyph(DxSurface32* surface, ImageDC& dc, int x, int y, std::uint32
       int g = buffer[gy * stride + gx];
       int sx = x + dx + gx;
       if (g == 0 || sx < 0 || sx >= surface->Width()) continue;
-      int a = std::min(255, g * 4 + 28), inverse = 255 - a;
-      std::uint8_t* pixel = surface->PixelAddress(sx, sy);
-      for (int i = 0; i < 3; ++i) pixel[i] = static_cast<std::uint8_t>((pixel[i] * inverse + c[i] * a) / 255);
-      int opacity = ((255 - pixel[3]) * inverse + 255 * a) / 255;
-      pixel[3] = static_cast<std::uint8_t>(255 - opacity);
+      BlendTextPixel(surface->PixelAddress(sx, sy), std::min(255, g * 4 + 28), colour, false);
     }
   }
   RECT box{x + dx, y + dy, x + dx + glyph.width, y + dy + glyph.height};

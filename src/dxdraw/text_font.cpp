@@ -7,6 +7,7 @@
 #include "dxdraw/image.h"
 #include "dxdraw/image_dc.h"
 #include "dxdraw/surface.h"
+#include "dxdraw/text_blend.h"
 #include "dxdraw/text_dc.h"
 #include "platform/text.h"
 
@@ -131,23 +132,10 @@ void TextFont::DrawChar(TextDrawState* state, int x, int y, std::uint32_t code, 
   // The blend reads and writes blue, green, red and transparency bytes.
   if (target->BitCount() != 32 || state->dc->image != scratchImage) return;
   const std::vector<std::uint8_t>& coverage = Coverage(state, code);
-  const int c[3] = {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
-                    static_cast<int>(colour & 0xFF)};
-  for (int ty = out->top; ty < out->bottom; ++ty) {
-    const std::uint8_t* cover = coverage.data() + static_cast<std::size_t>(ty - y) * cellWidth + (out->left - x);
-    std::uint8_t* pixel = target->PixelAddress(out->left, ty);
-    for (int tx = out->left; tx < out->right; ++tx, ++cover, pixel += 4) {
-      int a = *cover;
-      if (a == 0) continue;
-      int transparency = pixel[3];
-      // Selector 1 lets a transparent target take the full colour wherever there is coverage.
-      int weight = state->antialiased == 1 ? std::min(255, transparency + a) : a;
-      for (int i = 0; i < 3; ++i) pixel[i] = static_cast<std::uint8_t>((pixel[i] * (255 - weight) + c[i] * weight) / 255);
-      int opacity = 255 - transparency;
-      opacity = (opacity * (255 - a) + 255 * a) / 255;
-      pixel[3] = static_cast<std::uint8_t>(255 - opacity);
-    }
-  }
+  // Selector 1 lets a transparent target take the full colour wherever there is coverage.
+  DxDraw::BlendTextCoverage(target->PixelAddress(out->left, out->top), target->Pitch(),
+                            coverage.data() + static_cast<std::size_t>(out->top - y) * cellWidth + (out->left - x),
+                            cellWidth, out->right - out->left, out->bottom - out->top, colour, state->antialiased == 1);
 }
 
 void TextFont::DrawCharOnce(DxDraw::DxSurface* target, int x, int y, std::uint32_t code, std::uint32_t colour,

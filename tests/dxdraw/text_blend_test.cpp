@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "dxdraw/surface.h"
+#include "dxdraw/text_blend.h"
 #include "dxdraw/text_draw.h"
 #include "dxdraw/text_font.h"
 #include "support/box_font.h"
@@ -213,6 +215,37 @@ TEST(TextFont, SetFontMakesBothSizesAndTheScratchImage) {
   font->SetFont("ＭＳ 明朝", 16);
   EXPECT_EQ(font->scratchImage->Width(), 64);
   font->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BlendTextCoverage, EveryLaneMatchesTheSinglePixelArithmetic) {
+  constexpr int kWidth = 37, kHeight = 11, kStride = 41;  // odd sizes: groups of four and a tail
+  std::vector<std::uint8_t> image(4 * kWidth * kHeight), coverage(kStride * kHeight);
+  std::uint32_t seed = 12345;
+  auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16 & 0xFF; };
+  for (std::uint8_t& byte : image) byte = static_cast<std::uint8_t>(next());
+  for (std::uint8_t& a : coverage) a = next() % 3 == 0 ? 0 : static_cast<std::uint8_t>(next() % 255 + 1);
+  for (bool byTransparency : {true, false}) {
+    std::vector<std::uint8_t> blended = image, expected = image;
+    DxDraw::BlendTextCoverage(blended.data(), 4 * kWidth, coverage.data(), kStride, kWidth, kHeight, 0x8040C0,
+                              byTransparency);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (int a = coverage[y * kStride + x])
+          DxDraw::BlendTextPixel(expected.data() + (y * kWidth + x) * 4, a, 0x8040C0, byTransparency);
+    EXPECT_EQ(blended, expected) << byTransparency;
+  }
+  // The single-pixel form, written out: B 10, G 20, R 30, T 100; colour B 0x80, G 0x40, R 0xC0.
+  std::uint8_t pixel[4] = {10, 20, 30, 100};
+  DxDraw::BlendTextPixel(pixel, 60, 0x8040C0, true);
+  int w = 160, o = (155 * 195 + 255 * 60) / 255;
+  EXPECT_EQ(pixel[0], (10 * (255 - w) + 0x80 * w) / 255);
+  EXPECT_EQ(pixel[1], (20 * (255 - w) + 0x40 * w) / 255);
+  EXPECT_EQ(pixel[2], (30 * (255 - w) + 0xC0 * w) / 255);
+  EXPECT_EQ(pixel[3], 255 - o);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// The pixel arithmetic of anti-aliased text on 32-bit surfaces (bytes blue, green, red and
+// transparency, 0 opaque). All divisions truncate.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace DxDraw {
+
+// Blends a COLORREF into one pixel at coverage a (1 to 255): blue, green and red become
+// (d × (255 − w) + c × w) / 255 with w = a, or w = min(255, T + a) when byTransparency is set, so
+// that a transparent pixel takes the full colour wherever there is coverage; the opacity
+// o = 255 − T becomes (o × (255 − a) + 255 × a) / 255.
+void BlendTextPixel(std::uint8_t* pixel, int a, std::uint32_t colorref, bool byTransparency);
+
+// BlendTextPixel over a block of width × height pixels from origin (rows pitch bytes apart), at
+// the coverage bytes of a map whose rows are coverageStride bytes apart; pixels of coverage 0 are
+// left alone.
+void BlendTextCoverage(std::uint8_t* origin, std::ptrdiff_t pitch, const std::uint8_t* coverage, int coverageStride,
+                       int width, int height, std::uint32_t colorref, bool byTransparency);
+
+}  // namespace DxDraw
