@@ -74,7 +74,7 @@ int PutCharWith(DxSurface* surface, TextCursor* cursor, std::uint32_t code, DxSu
     ~ReleaseOnExit() { surface->ReleaseDC(); }
   } release{surface};
 
-  if (cursor->hook && Hook(cursor, surface, TEXT_EVENT_BEFORE, code) == 1) return 1;
+  if (Hook(cursor, surface, TEXT_EVENT_BEFORE, code) == 1) return 1;
 
   RECT& box = cursor->box;
   int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
