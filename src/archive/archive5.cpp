@@ -43,19 +43,24 @@ CVqxArchive::Entry CArchive5::GetEntry(std::size_t index) const {
   return {(e.name[0] & kVqxFolderFlag5) != 0, e.sector, e.storedSize, e.unpackedSize};
 }
 
-bool CArchive5::MatchesFolder(std::size_t index, const std::string& component) const {
-  const VqxEntry5& e = m_entries[index];
-  if (!(e.name[0] & kVqxFolderFlag5)) return false;
-  std::uint8_t name[kVqxName5Size];
-  std::memcpy(name, e.name, sizeof name);
-  name[0] &= static_cast<std::uint8_t>(~kVqxFolderFlag5);
-  return SameName(name, component);
+long CArchive5::FindDir(const Entry& range, const std::string& component) const {
+  for (std::uint32_t i = 0; i < range.unpackedSize; ++i) {
+    const VqxEntry5& e = m_entries[range.sector + i];
+    if (!(e.name[0] & kVqxFolderFlag5)) continue;
+    std::uint8_t name[kVqxName5Size];
+    std::memcpy(name, e.name, sizeof name);
+    name[0] &= static_cast<std::uint8_t>(~kVqxFolderFlag5);
+    if (SameName(name, component)) return static_cast<long>(range.sector + i);
+  }
+  return -1;
 }
 
 // The stored bytes as they stand, folder flag included: a file whose name begins with a
 // double-byte character carries bit 7 too, so this version cannot tell it from a folder.
-bool CArchive5::MatchesLeaf(std::size_t index, const std::string& leaf, bool) const {
-  return SameName(m_entries[index].name, leaf);
+long CArchive5::FindFile(const Entry& range, const std::string& leaf, bool) const {
+  for (std::uint32_t i = 0; i < range.unpackedSize; ++i)
+    if (SameName(m_entries[range.sector + i].name, leaf)) return static_cast<long>(range.sector + i);
+  return -1;
 }
 
 std::string CArchive5::ListedName(std::size_t index) const {

@@ -50,10 +50,11 @@ CVqxArchive::Entry CArchive6Base::GetEntry(std::size_t index) const {
   return {IsFolder(index), e.sector, e.storedSize, e.unpackedSize};
 }
 
-bool CArchive6Base::MatchesFolder(std::size_t index, const std::string& component) const {
-  return IsFolder(index) && platform::EqualsNoCaseAscii(Name(index), component);
-}
-
-bool CArchive6Base::MatchesLeaf(std::size_t index, const std::string& leaf, bool filesOnly) const {
-  return !(filesOnly && IsFolder(index)) && platform::EqualsNoCaseAscii(Name(index), leaf);
+long CArchive6Base::FindInRange(const Entry& range, const std::string& name, Want want) const {
+  for (std::uint32_t i = 0; i < range.unpackedSize; ++i) {
+    std::size_t index = range.sector + i;
+    if ((want == Want::Folder && !IsFolder(index)) || (want == Want::File && IsFolder(index))) continue;
+    if (platform::EqualsNoCaseAscii(Name(index), name)) return static_cast<long>(index);
+  }
+  return -1;
 }

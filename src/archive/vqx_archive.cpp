@@ -50,21 +50,12 @@ long CVqxArchive::Lookup(const char* name, bool filesOnly) const {
   Entry range = GetEntry(0);
   for (const std::string& component : path.folders) {
     if (!IsRangeValid(range)) return -1;
-    bool found = false;
-    for (std::uint32_t i = 0; i < range.unpackedSize && !found; ++i) {
-      std::size_t index = range.sector + i;
-      if (MatchesFolder(index, component)) {
-        range = GetEntry(index);
-        found = true;
-      }
-    }
-    if (!found) return -1;
+    long folder = FindDir(range, component);
+    if (folder < 0) return -1;
+    range = GetEntry(static_cast<std::size_t>(folder));
   }
   if (!IsRangeValid(range)) return -1;
-  for (std::uint32_t i = 0; i < range.unpackedSize; ++i) {
-    if (MatchesLeaf(range.sector + i, path.leaf, filesOnly)) return static_cast<long>(range.sector + i);
-  }
-  return -1;
+  return FindFile(range, path.leaf, filesOnly);
 }
 
 IArchiveFile* CVqxArchive::OpenEntryFile(const char* name) {
@@ -108,11 +99,11 @@ std::vector<FileInfo> CVqxArchive::EnumFiles() {
   std::vector<FileInfo> files;
   // A tree visits each entry once; a damaged index that loops or shares ranges stops there.
   std::size_t budget = EntryCount();
-  EnumRange(GetEntry(0), "", 0, budget, files);
+  EnumDir(GetEntry(0), "", 0, budget, files);
   return files;
 }
 
-void CVqxArchive::EnumRange(const Entry& folder, const std::string& prefix, int depth, std::size_t& budget,
+void CVqxArchive::EnumDir(const Entry& folder, const std::string& prefix, int depth, std::size_t& budget,
                             std::vector<FileInfo>& out) const {
   if (depth > kMaxListDepth || !IsRangeValid(folder)) return;
   for (std::uint32_t i = 0; i < folder.unpackedSize; ++i) {
@@ -123,7 +114,7 @@ void CVqxArchive::EnumRange(const Entry& folder, const std::string& prefix, int 
     std::string path = prefix + ListedName(index);
     if (path.size() > sizeof FileInfo::path) path.resize(sizeof FileInfo::path);  // cut below anyway
     if (entry.folder) {
-      EnumRange(entry, path + "/", depth + 1, budget, out);
+      EnumDir(entry, path + "/", depth + 1, budget, out);
       continue;
     }
     FileInfo info;

@@ -35,9 +35,11 @@ class CVqxArchive : public CComImpl<IArchive> {
 
   virtual std::size_t EntryCount() const = 0;
   virtual Entry GetEntry(std::size_t index) const = 0;
-  virtual bool MatchesFolder(std::size_t index, const std::string& component) const = 0;
-  // filesOnly: the entry is to be opened, so a folder that the version can tell is skipped.
-  virtual bool MatchesLeaf(std::size_t index, const std::string& leaf, bool filesOnly) const = 0;
+  // Searches a folder's valid range, first match winning: the global index, or -1. FindDir
+  // matches folder entries only; FindFile with filesOnly (the entry is to be opened) skips
+  // the folders that the version can tell from files.
+  virtual long FindDir(const Entry& range, const std::string& component) const = 0;
+  virtual long FindFile(const Entry& range, const std::string& leaf, bool filesOnly) const = 0;
   virtual std::string ListedName(std::size_t index) const = 0;
   virtual bool UsesLzss() const = 0;
 
@@ -63,8 +65,8 @@ class CVqxArchive : public CComImpl<IArchive> {
  private:
   // The entry's data range (absolute offset and size) when it lies inside the archive's region.
   bool DataRange(const Entry& entry, std::uint64_t& offset) const;
-  void EnumRange(const Entry& folder, const std::string& prefix, int depth, std::size_t& budget,
-                 std::vector<FileInfo>& out) const;
+  void EnumDir(const Entry& folder, const std::string& prefix, int depth, std::size_t& budget,
+               std::vector<FileInfo>& out) const;
 };
 
 template <class A>
