@@ -104,6 +104,7 @@ bool DecodeScanlines(JpegDecode& d) {
 
   const JDIMENSION width = info->output_width;
   const JDIMENSION height = info->output_height;
+  if (d.source.truncated) return false;  // a cut-off file is refused: decode no further
   JSAMPARRAY sample = grey ? (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, width, 1)
                            : nullptr;
   d.dib = AllocatePackedDib(24, width, height, 0).release();
@@ -112,11 +113,9 @@ bool DecodeScanlines(JpegDecode& d) {
   // The first scanline is the top row, the last in the block.
   while (info->output_scanline < height) {
     std::uint8_t* out = d.dib->Row(height - 1 - info->output_scanline);
-    if (!grey) {
-      jpeg_read_scanlines(info, &out, 1);
-      continue;
-    }
-    jpeg_read_scanlines(info, sample, 1);
+    jpeg_read_scanlines(info, grey ? sample : &out, 1);
+    if (d.source.truncated) return false;
+    if (!grey) continue;
     const JSAMPLE* in = sample[0];
     for (JDIMENSION x = 0; x < width; ++x, ++in, out += 3) out[0] = out[1] = out[2] = in[0];
   }
