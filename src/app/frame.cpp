@@ -22,6 +22,12 @@ void Dispatch(const platform::WindowEvent& event) {
   if (g_QuitRequested) ThrowException("main", 302, 1, nullptr, "Quit");
 }
 
+struct FrameCounters {
+  std::uint64_t frequency = 0, start = 0;
+  std::uint32_t frames = 0, steps = 0;  // read by nothing
+};
+FrameCounters g_FrameCounters;
+
 platform::FramePacer& Pacer() {
   static platform::FramePacer pacer;
   return pacer;
@@ -81,6 +87,17 @@ void WaitFrame() {
     return;
   }
   RunFrame();
+}
+
+int FrameTimerProc(ACT*, int message, std::intptr_t, std::intptr_t) {
+  if (message == ACTMSG_CREATE) {
+    g_FrameCounters.frequency = platform::PerformanceFrequency();
+    g_FrameCounters.start = platform::PerformanceCounter();
+  } else if (message == ACTMSG_RUN) {
+    ++g_FrameCounters.frames;
+    ++g_FrameCounters.steps;
+  }
+  return 0;
 }
 
 void WaitFrameHoldDraw() {

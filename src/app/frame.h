@@ -2,6 +2,10 @@
 // the update and drawing of the view tree, then the window's frame, paced to 60 steps a second.
 #pragma once
 
+#include <cstdint>
+
+struct ACT;
+
 // Lets live script tasks run once, then runs one frame; inside a task it only hands the turn
 // back. May throw ScriptException (menu requests) or ExceptionHandle ("Quit").
 void WaitFrame();
@@ -12,6 +16,9 @@ void RunFrame();
 // background it waits for events and does not return until it is active again. A confirmed
 // close throws ExceptionHandle ("main", 302, type 1, "Quit").
 void PumpMessages();
+
+// The frame counter that start-up attaches to ACT root 15.
+int FrameTimerProc(ACT* act, int message, std::intptr_t p1, std::intptr_t p2);
 
 void WaitFrameHoldDraw();
 void WaitFrameReleaseDraw();

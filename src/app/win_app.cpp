@@ -12,6 +12,18 @@
 #include "platform/message_box.h"
 
 WinApp* g_App = nullptr;
+int g_CursorShape = 0;
+
+void SetCursorShape(int index) {
+  static const SpriteFrame kCursorFrames[] = {
+      {16, 16, 0, 0, RECT{0, 0, 16, 16}, 0},
+      {16, 16, 4, 0, RECT{16, 0, 32, 16}, 0},
+      {16, 16, 8, 8, RECT{112, 0, 128, 16}, 0},
+  };
+  g_CursorShape = index;
+  if (g_Screen && g_Screen->cursorSprite && index >= 0 && index < 3)
+    g_Screen->cursorSprite->SetSourceRect(&kCursorFrames[index]);
+}
 
 namespace DxDraw {
 

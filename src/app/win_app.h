@@ -50,6 +50,11 @@ class WinApp : public DxDraw::DxFrame {
 
 extern WinApp* g_App;
 
+// The shape of the drawn cursor: 0 arrow, 1 hand, 2 wait. Only the index is kept while the
+// screen has no cursor sprite.
+extern int g_CursorShape;
+void SetCursorShape(int index);
+
 // The game window "Velmaris・体験版" with menu 110 (without the debug menu unless -D) and the
 // accelerators; sets g_Window, g_Menu and g_App. Null when no window can be made.
 struct MainWindow {

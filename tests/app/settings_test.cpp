@@ -19,7 +19,11 @@ class SettingsTest : public ::testing::Test {
     g_WindowedAtExit = true;
     ResetGameHooks();
   }
-  std::string Ini(const std::string& body) { return dir_.Write("tavoka.ini", "[tavoka]\r\n" + body); }
+  std::string Ini(const std::string& body) {
+    support::AddFuzzSeed("app_settings", "ini" + std::to_string(++seeds_), "[tavoka]\r\n" + body);
+    return dir_.Write("tavoka.ini", "[tavoka]\r\n" + body);
+  }
+  int seeds_ = 0;
   support::TempDir dir_;
 };
 

@@ -226,3 +226,17 @@ TEST_F(WinAppTest, ToggleMenuBarSwitchesAndKeepsTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WinAppTest, CursorShapeKeepsOnlyTheIndexWithoutACursorSprite) {
+  DxDraw::DxScreenSurface* previous = g_Screen;
+  g_Screen = &screen_;
+  SetCursorShape(2);
+  EXPECT_EQ(g_CursorShape, 2);
+  SetCursorShape(0);
+  EXPECT_EQ(g_CursorShape, 0);
+  g_Screen = previous;
+}
+
+}  // namespace
