@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "archive/compressed_file.h"
 #include "archive/lzss.h"
 #include "archive_fixture.h"
 #include "support/lzss_encoder.h"
@@ -136,6 +137,26 @@ TEST_F(ZlibEntry, MoreOutputThanTheIndexSaysIsAFailure) {
   std::string out;
   EXPECT_EQ(ReadAll(whole.get(), out), 0u);
   EXPECT_EQ(out, std::string(out.size(), '\0'));
+}
+
+TEST_F(ZlibEntry, OnePieceStopsWhereTheDestinationEndsWhileStreamingFails) {
+  // The single call has exactly the destination as output space and reports success once it
+  // is full; the streamed path sees the output that has no room.
+  const std::string data = NoiseBytes(0x18000);
+  const std::uint32_t unpacked = 0x18000 - 16;
+  for (std::size_t stored : {std::size_t{0x1FFFF}, std::size_t{0x20000}}) {
+    SCOPED_TRACE(stored);
+    Ref<ICompressedFile> whole = Open(support::ZlibCompress(data), stored, unpacked);
+    ASSERT_TRUE(whole);
+    std::string out;
+    std::uint64_t produced = ReadAll(whole.get(), out);
+    if (stored < CZipFile::kStreamChunk) {
+      EXPECT_EQ(produced, unpacked);
+      EXPECT_TRUE(out == data.substr(0, unpacked));
+    } else {
+      EXPECT_EQ(produced, 0u);
+    }
+  }
 }
 
 TEST_F(ZlibEntry, AStreamThatEndsEarlyReportsWhatItProducedAndZeroFillsTheRest) {
