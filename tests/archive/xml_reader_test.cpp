@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,67 +23,65 @@ std::vector<std::string> TextChildren(const XmlNode& node) {
   return texts;
 }
 
-struct TextCase {
-  const char* name;
-  const char* document;
-  std::vector<std::string> texts;  // text children of the root
-};
+using Texts = std::vector<std::string>;
 
-class XmlTextCases : public testing::TestWithParam<TextCase> {};
-
-TEST_P(XmlTextCases, GiveTheRootsTextChildren) {
-  const TextCase& c = GetParam();
-  support::AddFuzzSeed("xml_fuzz", c.name, c.document);
-  auto root = Parse(c.document);
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(TextChildren(*root), c.texts);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Documents, XmlTextCases,
-    testing::Values(
-        TextCase{"trimmed_lines", "<a>\n  word  \n  second\n   \n</a>", {"word\nsecond"}},
-        TextCase{"amp_between_letters", "<a>x&amp;y</a>", {"x&y"}},
-        TextCase{"undeclared_entity", "<a>x&nbsp;y</a>", {"x?y"}},
-        TextCase{"numeric_reference", "<a>&#65;</a>", {"?"}},
-        TextCase{"entity_names_fold_case", "<a>&LT;</a>", {"<"}},
-        TextCase{"text_comment_text", "<a>one<!-- note -->two</a>", {"one", "two"}},
-        TextCase{"comment_with_three_hyphens", "<a><!-- a --->b -->c</a>", {"c"}},
-        TextCase{"cdata_untrimmed", "<a><![CDATA[ x &amp; ]y ]]></a>", {" x & ]y "}},
-        TextCase{"text_before_root_dropped", "lead<a>in</a>tail", {"in"}},
-        TextCase{"crlf_lines", "<a>one\r\ntwo\rthree</a>", {"one\ntwo\rthree"}},
-        TextCase{"doctype_entity",
-                 "<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n <!-- c -->\n <!ENTITY who \"W&amp;X\">\n"
-                 " <!ENTITY who \"later\">\n]>\n<a>&who;!</a>",
-                 {"W&X!"}}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
-
-struct BadCase {
+// One document each, with the text children of its root, or nullopt where it gives null.
+struct XmlCase {
   const char* name;
   std::string_view document;
+  std::optional<Texts> texts;
 };
 
-class XmlBadCases : public testing::TestWithParam<BadCase> {};
+class XmlDocuments : public testing::TestWithParam<XmlCase> {};
 
-TEST_P(XmlBadCases, GiveNull) {
-  const BadCase& c = GetParam();
+TEST_P(XmlDocuments, GiveTheRootsTextChildrenOrNull) {
+  const XmlCase& c = GetParam();
   support::AddFuzzSeed("xml_fuzz", c.name, c.document);
-  EXPECT_EQ(Parse(c.document), nullptr);
+  auto root = Parse(c.document);
+  if (!c.texts) {
+    EXPECT_EQ(root, nullptr);
+    return;
+  }
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(TextChildren(*root), *c.texts);
 }
 
+constexpr std::nullopt_t kNull = std::nullopt;
+
 INSTANTIATE_TEST_SUITE_P(
-    Documents, XmlBadCases,
-    testing::Values(BadCase{"left_open", "<a><b></b>"}, BadCase{"inside_tag", "<a x=\"1\""},
-                    BadCase{"entity_without_semicolon", "<a>x&amp"},
-                    BadCase{"entity_in_value_without_semicolon", "<a x=\"&amp"},
-                    BadCase{"empty_end_tag", "<a></ >"}, BadCase{"end_tag_without_element", "</a>"},
-                    BadCase{"extra_end_tag", "<a></a></a>"}, BadCase{"empty_start_tag", "< >"},
-                    BadCase{"unknown_bang_form", "<a><!ELEMENT x></a>"},
-                    BadCase{"doctype_without_subset", "<!DOCTYPE a><a/>"},
-                    BadCase{"bad_declaration", "<!DOCTYPE a [ <!ATTLIST x> ]><a/>"},
-                    BadCase{"unterminated_comment", "<a><!-- x"}, BadCase{"cdata_misspelt", "<a><![CDATX[x]]></a>"},
-                    BadCase{"attribute_without_value", "<a x></a>"}, BadCase{"nul_ends_input", std::string_view("<a>\0</a>", 8)}),
-    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+    Table, XmlDocuments,
+    testing::Values(
+        XmlCase{"trimmed_lines", "<a>\n  word  \n  second\n   \n</a>", Texts{"word\nsecond"}},
+        XmlCase{"amp_between_letters", "<a>x&amp;y</a>", Texts{"x&y"}},
+        XmlCase{"undeclared_entity", "<a>x&nbsp;y</a>", Texts{"x?y"}},
+        XmlCase{"numeric_reference", "<a>&#65;</a>", Texts{"?"}},
+        XmlCase{"entity_names_fold_case", "<a>&LT;</a>", Texts{"<"}},
+        XmlCase{"text_comment_text", "<a>one<!-- note -->two</a>", Texts{"one", "two"}},
+        XmlCase{"empty_element", "<a><b/></a>", Texts{}},
+        XmlCase{"comment_with_three_hyphens", "<a><!-- a --->b -->c</a>", Texts{"c"}},
+        XmlCase{"cdata_untrimmed", "<a><![CDATA[ x &amp; ]y ]]></a>", Texts{" x & ]y "}},
+        XmlCase{"text_before_root_dropped", "lead<a>in</a>tail", Texts{"in"}},
+        XmlCase{"crlf_lines", "<a>one\r\ntwo\rthree</a>", Texts{"one\ntwo\rthree"}},
+        XmlCase{"doctype_entity",
+                "<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n <!-- c -->\n <!ENTITY who \"W&amp;X\">\n"
+                " <!ENTITY who \"later\">\n]>\n<a>&who;!</a>",
+                Texts{"W&X!"}},
+        XmlCase{"left_open", "<a><b></b>", kNull},
+        XmlCase{"inside_tag", "<a x=\"1\"", kNull},
+        XmlCase{"entity_without_semicolon", "<a>x&amp", kNull},
+        XmlCase{"entity_in_value_without_semicolon", "<a x=\"&amp", kNull},
+        XmlCase{"empty_end_tag", "<a></ >", kNull},
+        XmlCase{"end_tag_without_element", "</a>", kNull},
+        XmlCase{"extra_end_tag", "<a></a></a>", kNull},
+        XmlCase{"empty_start_tag", "< >", kNull},
+        XmlCase{"unknown_bang_form", "<a><!ELEMENT x></a>", kNull},
+        XmlCase{"doctype_without_subset", "<!DOCTYPE a><a/>", kNull},
+        XmlCase{"bad_declaration", "<!DOCTYPE a [ <!ATTLIST x> ]><a/>", kNull},
+        XmlCase{"unterminated_comment", "<a><!-- x", kNull},
+        XmlCase{"cdata_misspelt", "<a><![CDATX[x]]></a>", kNull},
+        XmlCase{"attribute_without_value", "<a x></a>", kNull},
+        XmlCase{"nul_ends_input", std::string_view("<a>\0</a>", 8), kNull}),
+    [](const testing::TestParamInfo<XmlCase>& info) { return std::string(info.param.name); });
 
 TEST(ParseXML, EmptyElementKeepsItsAttributesAndHasNoChildren) {
   auto root = Parse("<root><item a=\"1\" b='two'/></root>");
