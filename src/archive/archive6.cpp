@@ -16,7 +16,7 @@ bool CArchive6Base::LoadIndex(const std::string& nativePath, std::uint64_t base,
   if (!ReadIndexBytes(file, kVqxHeader6Size, table.data(), table.size())) return false;
   // The name table is sized from the header, so it must fit in the archive before it is allocated.
   std::uint64_t namesAt = kVqxHeader6Size + table.size();
-  if (m_header.nameTableSize > m_limit - m_base - std::min<std::uint64_t>(namesAt, m_limit - m_base)) return false;
+  if (m_header.nameTableSize > m_limit - m_base - namesAt) return false;  // the entries fit, so this does not wrap
   m_names.resize(m_header.nameTableSize);
   if (!ReadIndexBytes(file, namesAt, m_names.data(), m_names.size())) return false;
   if (m_header.flags & kVqxFlagScrambled) {
