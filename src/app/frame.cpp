@@ -100,6 +100,11 @@ int FrameTimerProc(ACT*, int message, std::intptr_t, std::intptr_t) {
   return 0;
 }
 
+void InstallRunLoopHooks() {
+  TextScript::SetRunLoopHooks(TextScript::RunLoopHooks{
+      WaitFrame, [] { return (g_Input.held & (INPUT_SHIFT_L | INPUT_CTRL_L)) != 0; }});
+}
+
 void WaitFrameHoldDraw() {
   ++g_DrawSuppress;
   WaitFrame();

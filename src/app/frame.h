@@ -20,5 +20,9 @@ void PumpMessages();
 // The frame counter that start-up attaches to ACT root 15.
 int FrameTimerProc(ACT* act, int message, std::intptr_t p1, std::intptr_t p2);
 
+// Gives the script engine's run loop this frame step and the skip keys (left Shift or left Ctrl
+// held in g_Input).
+void InstallRunLoopHooks();
+
 void WaitFrameHoldDraw();
 void WaitFrameReleaseDraw();

@@ -83,7 +83,7 @@ std::unique_ptr<Window> Window::Create(const std::string& titleCp932, int pictur
   w->picture_.assign(static_cast<std::size_t>(pictureWidth) * pictureHeight, 0);
 
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  w->uiContext_ = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
@@ -105,6 +105,7 @@ std::unique_ptr<Window> Window::Create(const std::string& titleCp932, int pictur
   }
   ImGui_ImplSDL2_InitForSDLRenderer(w->window_);
   ImGui_ImplSDLRenderer_Init(w->renderer_);
+  w->uiReady_ = true;
   SDL_StartTextInput();
   SDL_Window* parent = w->window_;
   w->previousPresenter_ =
@@ -113,12 +114,12 @@ std::unique_ptr<Window> Window::Create(const std::string& titleCp932, int pictur
 }
 
 Window::~Window() {
-  if (renderer_) {
+  if (uiReady_) {
     SetMessageBoxPresenter(std::move(previousPresenter_));
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
   }
-  if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+  if (uiContext_) ImGui::DestroyContext(uiContext_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);

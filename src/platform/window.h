@@ -21,6 +21,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+struct ImGuiContext;
 
 namespace platform {
 
@@ -115,6 +116,8 @@ class Window : public DisplayBackend, public PresentSink {
   std::vector<Accelerator> accelerators_;
   std::deque<WindowEvent> events_;
   bool videoInitialised_ = false;
+  ImGuiContext* uiContext_ = nullptr;
+  bool uiReady_ = false;  // the ImGui back-ends and the message box presenter are installed
   MessageBoxPresenter previousPresenter_;
 };
 
