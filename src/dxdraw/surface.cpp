@@ -69,14 +69,30 @@ bool DxSurface::BltWith(BlitRect blitRect, int x, int y, DxSurface* source, cons
 
   int sourceX = from.left + (to.left - x);
   int sourceY = from.top + (to.top - y);
-  PixelPlane maskPlane;
+  int width = to.right - to.left, height = to.bottom - to.top;
+  PixelPlane target = Plane(), pixels = source->Plane(), maskPlane;
   const PixelPlane* mask = nullptr;
   if (params && params->maskImage) {
     maskPlane = params->maskImage->Plane();
     mask = &maskPlane;
   }
-  switch (blitRect(Plane(), to.left, to.top, source->Plane(), sourceX, sourceY, to.right - to.left,
-                   to.bottom - to.top, mask, params)) {
+  // Between bottom-up pictures the rows go bottom row first (see MemoryOrderRows): each plane is
+  // seen upside down, which keeps every pixel's partners. A blit within one surface keeps the
+  // order, since there the order can show.
+  int targetY = to.top;
+  if (target.pitch < 0 && pixels.pitch < 0 && source != this &&
+      (!mask || (maskPlane.pitch < 0 && maskPlane.height == pixels.height))) {
+    auto flip = [](PixelPlane& plane) {
+      plane.top = ::PixelAddress(plane, 0, plane.height - 1);
+      plane.pitch = -plane.pitch;
+    };
+    flip(target);
+    flip(pixels);
+    if (mask) flip(maskPlane);
+    targetY = target.height - to.bottom;
+    sourceY = pixels.height - (sourceY + height);
+  }
+  switch (blitRect(target, to.left, targetY, pixels, sourceX, sourceY, width, height, mask, params)) {
     case BlitResult::Failed:
       return false;
     case BlitResult::NothingDrawn:
@@ -113,6 +129,11 @@ bool DxSurface::FillArea(const RECT* rect, RECT& area) const {
     return true;
   }
   return IntersectRect(area, *rect, clip) && IntersectRect(area, area, bounds);
+}
+
+DxSurface::RowWalk DxSurface::MemoryOrderRows(const RECT& area) const {
+  if (Pitch() < 0) return RowWalk{PixelAddress(area.left, area.bottom - 1), -Pitch()};
+  return RowWalk{PixelAddress(area.left, area.top), Pitch()};
 }
 
 DxSurface* CreateSurface(int bits) {

@@ -65,6 +65,15 @@ class DxSurface : public DxImage {
                const BlitParams* params);
   // The fill rectangle for rect (null: the whole surface), cut to the clip; false when empty.
   bool FillArea(const RECT* rect, RECT& area) const;
+
+  // The first pixel and pitch that walk the rows of area upward through memory. Rows are
+  // independent in every fill and pixel routine, and ascending addresses are what the
+  // processor's prefetchers follow best, so bottom-up pictures are walked bottom row first.
+  struct RowWalk {
+    std::uint8_t* first;
+    std::ptrdiff_t pitch;
+  };
+  RowWalk MemoryOrderRows(const RECT& area) const;
 };
 
 // x:5:5:5 pixels, bit 15 the transparent flag.

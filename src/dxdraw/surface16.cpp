@@ -16,7 +16,8 @@ void DxSurface16::Fill(const RECT* rect, std::uint32_t colour, int opaque) {
   if (!FillArea(rect, area)) return;
   std::uint32_t value = opaque ? (colour & 0x7FFF) : ((colour | 0x8000) & 0xFFFF);
   auto fill = g_UseMmx ? FillRect16Mmx : FillRect16;
-  fill(PixelAddress(area.left, area.top), area.right - area.left, Pitch(), value, area.bottom - area.top);
+  RowWalk rows = MemoryOrderRows(area);
+  fill(rows.first, area.right - area.left, rows.pitch, value, area.bottom - area.top);
   EndMmxState();
   AddUpdateRect(rect ? &area : nullptr);
 }
@@ -26,7 +27,8 @@ void DxSurface16::SetTransparent(const RECT* rect, int a) {
   if (!FillArea(rect, area)) return;
   auto change = a == 0 ? (g_UseMmx ? SetTransparentBit16Mmx : SetTransparentBit16)
                        : (g_UseMmx ? ClearTransparentBit16Mmx : ClearTransparentBit16);
-  change(PixelAddress(area.left, area.top), area.right - area.left, Pitch(), area.bottom - area.top);
+  RowWalk rows = MemoryOrderRows(area);
+  change(rows.first, area.right - area.left, rows.pitch, area.bottom - area.top);
   EndMmxState();
   AddUpdateRect(rect ? &area : nullptr);
 }

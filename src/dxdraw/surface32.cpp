@@ -15,14 +15,16 @@ void DxSurface32::Fill(const RECT* rect, std::uint32_t colour, int alpha) {
   RECT area;
   if (!FillArea(rect, area)) return;
   std::uint32_t value = static_cast<std::uint32_t>(255 - alpha) << 24 | (colour & 0xFFFFFF);
-  FillPixels32(PixelAddress(area.left, area.top), area.right - area.left, Pitch(), value, area.bottom - area.top);
+  RowWalk rows = MemoryOrderRows(area);
+  FillPixels32(rows.first, area.right - area.left, rows.pitch, value, area.bottom - area.top);
   AddUpdateRect(rect ? &area : nullptr);
 }
 
 void DxSurface32::SetTransparency(const RECT* rect, int alpha) {
   RECT area;
   if (!FillArea(rect, area)) return;
-  OrTransparencyRect32(PixelAddress(area.left, area.top), area.right - area.left, Pitch(), area.bottom - area.top,
+  RowWalk rows = MemoryOrderRows(area);
+  OrTransparencyRect32(rows.first, area.right - area.left, rows.pitch, area.bottom - area.top,
                        static_cast<std::uint8_t>(255 - alpha));
   AddUpdateRect(rect ? &area : nullptr);
 }

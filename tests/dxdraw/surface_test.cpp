@@ -229,4 +229,40 @@ TEST_F(SurfaceTest, DrawQuadMapsTheSourceOntoTheDestination) {
   EXPECT_FALSE(target->DrawTriangle(source.get(), from, to, nullptr, &params));
 }
 
+// Bottom-up pictures are walked in memory order; the pixels must be those of a top-down walk,
+// which the same blit between top-down pictures gives.
+TEST_F(SurfaceTest, BottomUpBlitsGiveThePixelsOfTopDownOnes) {
+  auto pattern = [](std::uint32_t seed) {
+    return [seed](int x, int y) { return (static_cast<std::uint32_t>(x * 73 + y * 151) * 2654435761u) ^ seed; };
+  };
+  struct Case {
+    std::uint32_t flags;
+    int level;
+    int maskHeight;  // 0: no mask
+  } cases[] = {{kOpCopy, 0, 0}, {kOpBlendLevel, 100, 0}, {kOpCopy | kBlitSourceTransparency, 0, 0},
+               {kOpRuleSoft, 300, 9}, {kOpRuleSoft, 300, 12}, {kOpBlendByDest, 200, 0}};
+  for (const Case& c : cases) {
+    for (int mmx : {0, 1}) {
+      int saved = g_UseMmx;
+      g_UseMmx = mmx && g_HasMmx;
+      SurfaceRef upSource(MakeSurface(32, 7, 9, pattern(1))), downSource(MakeSurface(32, 7, -9, pattern(1)));
+      SurfaceRef upTarget(MakeSurface(32, 11, 10, pattern(2))), downTarget(MakeSurface(32, 11, -10, pattern(2)));
+      SurfaceRef upMask(MakeSurface(32, 7, c.maskHeight ? c.maskHeight : 1, pattern(3)));
+      SurfaceRef downMask(MakeSurface(32, 7, -(c.maskHeight ? c.maskHeight : 1), pattern(3)));
+      BlitParams params;
+      params.flags = c.flags;
+      params.level = c.level;
+      RECT part{1, 2, 6, 8};
+      params.maskImage = c.maskHeight ? upMask.get() : nullptr;
+      ASSERT_TRUE(upTarget->Blt(3, 1, upSource.get(), &part, nullptr, &params));
+      params.maskImage = c.maskHeight ? downMask.get() : nullptr;
+      ASSERT_TRUE(downTarget->Blt(3, 1, downSource.get(), &part, nullptr, &params));
+      for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 11; ++x)
+          ASSERT_EQ(Pixel32(*upTarget, x, y), Pixel32(*downTarget, x, y)) << c.flags << " " << x << "," << y;
+      g_UseMmx = saved;
+    }
+  }
+}
+
 }  // namespace
