@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pixel/blit32_paired.h"
 #include "pixel/blit_dispatch.h"
 #include "pixel/fill32.h"
 
@@ -47,6 +49,23 @@ void Blit(benchmark::State& state, std::uint32_t flags, int level, int useMmx) {
   }
   g_UseMmx = saved;
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kPixels) * 4);
+}
+
+// One form's routine on its own, to show what the wider vectors gain.
+void Form(benchmark::State& state, const BlitTable* table, std::uint32_t flags, int level) {
+  if (table == &Blit32PairedAvx2Table && !HasAvx2()) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  Pictures p;
+  BlitParams given;
+  given.flags = flags;
+  given.level = level;
+  BlitParams params = PrepareBlitParams32(&given);
+  for (auto _ : state) {
+    TableEntry(*table, flags)(p.dst.data(), p.src.data(), nullptr, kWidth, &params, kWidth * 4, kWidth * 4, 0, kHeight);
+    benchmark::ClobberMemory();
+  }
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -91,27 +110,38 @@ void PixmanOver(benchmark::State& state, bool solidMask) {
 void BM_PixmanOver(benchmark::State& state) { PixmanOver(state, false); }
 void BM_PixmanOverSolidMask(benchmark::State& state) { PixmanOver(state, true); }
 
-BENCHMARK(BM_Memcpy);
-BENCHMARK(BM_Memset);
-BENCHMARK(BM_PixmanOver);
-BENCHMARK(BM_PixmanOverSolidMask);
-BENCHMARK_CAPTURE(Blit, Copy, kOpCopy, 0, 1);
-BENCHMARK_CAPTURE(Blit, CopyTransparency, kOpCopy | kBlitSourceTransparency, 0, 1);
-BENCHMARK_CAPTURE(Blit, BlendLevel128, kOpBlendLevel, 128, 1);
-BENCHMARK_CAPTURE(Blit, Brightness128, kOpBrightness, 128, 1);
-BENCHMARK_CAPTURE(Blit, Brightness384Transparency, kOpBrightness | kBlitSourceTransparency, 384, 1);
-BENCHMARK_CAPTURE(Blit, PlainCopy, kOpCopy, 0, 0);
-BENCHMARK_CAPTURE(Blit, PlainCopyTransparency, kOpCopy | kBlitSourceTransparency, 0, 0);
-BENCHMARK_CAPTURE(Blit, PlainBlendLevel128, kOpBlendLevel, 128, 0);
-BENCHMARK(BM_FillRect32);
+// Five runs of each; the fastest is the one least disturbed by the rest of the machine.
+void Steady(benchmark::internal::Benchmark* b) {
+  b->Repetitions(5)->DisplayAggregatesOnly(true)->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
 
-// Keeps each benchmark's time per iteration for the ratios.
+// Each peer runs beside what it is compared with.
+BENCHMARK(BM_Memcpy)->Apply(Steady);
+BENCHMARK_CAPTURE(Blit, Copy, kOpCopy, 0, 1)->Apply(Steady);
+BENCHMARK(BM_Memset)->Apply(Steady);
+BENCHMARK(BM_FillRect32)->Apply(Steady);
+BENCHMARK(BM_PixmanOver)->Apply(Steady);
+BENCHMARK_CAPTURE(Blit, CopyTransparency, kOpCopy | kBlitSourceTransparency, 0, 1)->Apply(Steady);
+BENCHMARK(BM_PixmanOverSolidMask)->Apply(Steady);
+BENCHMARK_CAPTURE(Blit, BlendLevel128, kOpBlendLevel, 128, 1)->Apply(Steady);
+BENCHMARK_CAPTURE(Blit, Brightness128, kOpBrightness, 128, 1)->Apply(Steady);
+BENCHMARK_CAPTURE(Blit, Brightness384Transparency, kOpBrightness | kBlitSourceTransparency, 384, 1)->Apply(Steady);
+BENCHMARK_CAPTURE(Blit, PlainCopy, kOpCopy, 0, 0)->Apply(Steady);
+BENCHMARK_CAPTURE(Blit, PlainCopyTransparency, kOpCopy | kBlitSourceTransparency, 0, 0)->Apply(Steady);
+BENCHMARK_CAPTURE(Blit, PlainBlendLevel128, kOpBlendLevel, 128, 0)->Apply(Steady);
+BENCHMARK_CAPTURE(Form, Sse2CopyTransparency, &Blit32PairedSse2Table, kOpCopy | kBlitSourceTransparency, 0)->Apply(Steady);
+BENCHMARK_CAPTURE(Form, Avx2CopyTransparency, &Blit32PairedAvx2Table, kOpCopy | kBlitSourceTransparency, 0)->Apply(Steady);
+BENCHMARK_CAPTURE(Form, Sse2BlendLevel128, &Blit32PairedSse2Table, kOpBlendLevel, 128)->Apply(Steady);
+BENCHMARK_CAPTURE(Form, Avx2BlendLevel128, &Blit32PairedAvx2Table, kOpBlendLevel, 128)->Apply(Steady);
+
+// Keeps each benchmark's fastest time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+        seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> seconds;
@@ -132,7 +162,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nRatios (time per 800 x 600 picture):\n");
+  std::printf("\nRatios of the fastest of five runs (time per 800 x 600 picture):\n");
   PrintRatio(reporter, "op 0 copy", "Blit/Copy", "BM_Memcpy", 1.1);
   PrintRatio(reporter, "op 0 with 0x10000", "Blit/CopyTransparency", "BM_PixmanOver", 0.8);
   PrintRatio(reporter, "op 2 at level 128", "Blit/BlendLevel128", "BM_PixmanOverSolidMask", 0.8);
@@ -141,6 +171,10 @@ int main(int argc, char** argv) {
   PrintRatio(reporter, "FillRect32", "BM_FillRect32", "BM_Memset", 1.1);
   PrintRatio(reporter, "plain op 0 with 0x10000 (-M)", "Blit/PlainCopyTransparency", "BM_PixmanOver", 0);
   PrintRatio(reporter, "plain op 2 at level 128 (-M)", "Blit/PlainBlendLevel128", "BM_PixmanOverSolidMask", 0);
+  if (HasAvx2()) {
+    PrintRatio(reporter, "AVX2 op 0 with 0x10000", "Form/Avx2CopyTransparency", "Form/Sse2CopyTransparency", 0);
+    PrintRatio(reporter, "AVX2 op 2 at level 128", "Form/Avx2BlendLevel128", "Form/Sse2BlendLevel128", 0);
+  }
   benchmark::Shutdown();
   return 0;
 }

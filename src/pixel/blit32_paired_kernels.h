@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 #include "pixel/blit.h"
+#include "pixel/copy_rows.h"
 #include "pixel/simd_lanes.h"
 
 namespace {
@@ -160,11 +160,8 @@ void Paired(void* dst, const void* src, const void* mask, int width, const BlitP
   int level = static_cast<std::int16_t>(params->level);
   bool high = (Op == kOpBrightness || Op == kOpBlendLevel) && level > 256;
   width &= ~1;
-  if (Op == kOpCopy && Row == 0 && !blend && params->andMask == 0xffffffffu) {
-    for (int y = 0; y < height && width > 0; ++y)
-      std::memcpy(d + y * dstPitch, s + y * srcPitch, std::size_t(width) * 4);
-    return;
-  }
+  if (Op == kOpCopy && Row == 0 && !blend && params->andMask == 0xffffffffu)
+    return CopyPixelRows(d, s, width, dstPitch, srcPitch, height);
   std::uint32_t andMask = params->andMask;
   if (blend) {
     if (high) PairedRows<Wide, Op, Row, true, true>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);

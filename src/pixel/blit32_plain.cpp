@@ -1,9 +1,8 @@
 // The plain 32-bit routines: every product is a lookup in Mul255Table or Mul256Table, and the
 // transparency mode and the level's side of 256 are settled once per call, each case with its own
 // loop.
-#include <cstring>
-
 #include "pixel/blit.h"
+#include "pixel/copy_rows.h"
 #include "pixel/tables32.h"
 
 namespace {
@@ -74,13 +73,6 @@ void DrawRows(std::byte* dst, const std::byte* src, const std::byte* mask, int w
   }
 }
 
-// A copy of whole pixels: the plain copy in row 0 without a mode.
-void CopyRows(std::byte* dst, const std::byte* src, int width, std::ptrdiff_t dstPitch, std::ptrdiff_t srcPitch,
-              int height) {
-  if (width <= 0) return;
-  for (int y = 0; y < height; ++y) std::memcpy(dst + y * dstPitch, src + y * srcPitch, std::size_t(width) * 4);
-}
-
 template <int Op, int Row>
 void Blit32Plain(void* dst, const void* src, const void* mask, int width, const BlitParams* params,
                  std::ptrdiff_t dstPitch, std::ptrdiff_t srcPitch, std::ptrdiff_t maskPitch, int height) {
@@ -94,7 +86,7 @@ void Blit32Plain(void* dst, const void* src, const void* mask, int width, const 
   int level = static_cast<std::int16_t>(params->level);
   bool high = (Op == kOpBrightness || Op == kOpBlendLevel) && level > 256;
   if (Op == kOpCopy && Row == 0 && !blend && (andMask & 0xffffff) == 0xffffff)
-    return CopyRows(d, s, width, dstPitch, srcPitch, height);
+    return CopyPixelRows(d, s, width, dstPitch, srcPitch, height);
   if (blend) {
     if (high) DrawRows<Op, Row, true, true>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
     else DrawRows<Op, Row, true, false>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);

@@ -17,7 +17,12 @@ void StoreRow(std::uint32_t* row, std::size_t count, std::uint32_t value) {
 }  // namespace
 
 void FillRect32(void* first, int width, std::ptrdiff_t pitch, std::uint32_t value, int height) {
-  if (width <= 0) return;
+  if (width <= 0 || height <= 0) return;
+  if (pitch == std::ptrdiff_t{width} * 4 || pitch == -std::ptrdiff_t{width} * 4) {
+    // Rows that follow each other in memory are one store, from the lowest row up.
+    StoreRow(Row(first, pitch, pitch < 0 ? height - 1 : 0), std::size_t(width) * std::size_t(height), value);
+    return;
+  }
   for (int y = 0; y < height; ++y) StoreRow(Row(first, pitch, y), std::size_t(width), value);
 }
 

@@ -55,6 +55,23 @@ TEST_P(Blit32Dispatch, NoParamsIsAPlainCopy) {
   EXPECT_EQ(dst.pixels, src.pixels);
 }
 
+TEST_P(Blit32Dispatch, WholePictureCopiesInBothRowOrders) {
+  for (bool bottomUp : {false, true}) {
+    for (std::uint32_t flags : {0u, 0x40000u}) {  // an all-ones AND mask copies whole pixels as well
+      Picture32 dst(4, 3, 0x11223344, bottomUp), src(4, 3, 0, bottomUp);
+      for (std::size_t i = 0; i < src.pixels.size(); ++i) src.pixels[i] = 0x01010101u * std::uint32_t(i + 1);
+      BlitParams p = Params(flags);
+      p.andMask = 0xffffffff;
+      EXPECT_EQ(Blit32Rect(dst.plane, 0, 0, src.plane, 0, 0, 4, 3, nullptr, &p), BlitResult::Drawn);
+      EXPECT_EQ(dst.pixels, src.pixels);
+      Picture32 part(4, 3, 0x11223344, bottomUp);
+      EXPECT_EQ(Blit32Rect(part.plane, 0, 1, src.plane, 0, 1, 4, 2, nullptr, &p), BlitResult::Drawn);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(part.At(x, y), y == 0 ? 0x11223344u : src.At(x, y)) << x << ',' << y;
+    }
+  }
+}
+
 TEST_P(Blit32Dispatch, EmptyRectangleDrawsNothing) {
   Picture32 dst(3, 2, 0x11223344), src(3, 2, 0x80a1b2c3);
   BlitParams p = Params(kOpRuleSoft, 200);  // not even the missing mask matters

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "pixel/blit.h"
@@ -27,6 +28,17 @@ TEST(Fill32, FillsExactlyTheRectangle) {
       EXPECT_EQ(c.pixels[9 + x], kNew);
       EXPECT_EQ(c.pixels[18 + x], kNew);
     }
+  }
+}
+
+TEST(Fill32, RowsThatFollowEachOtherInBothDirections) {
+  for (bool upward : {false, true}) {
+    std::vector<std::uint32_t> pixels(5 * 4 + 2, kOld);
+    std::uint32_t* inner = &pixels[1];
+    FillRect32(upward ? inner + 3 * 5 : inner, 5, (upward ? -5 : 5) * 4, kNew, 4);
+    EXPECT_EQ(pixels.front(), kOld);
+    EXPECT_EQ(pixels.back(), kOld);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kNew), 20);
   }
 }
 
