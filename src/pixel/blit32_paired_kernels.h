@@ -2,7 +2,8 @@
 // Each colour byte is computed in its own 16-bit word exactly as the MMX form defines it: weights
 // out of 256, w(a) = a + 1 (0 for 0), one truncation (>> 8) per blend. The transparency byte is
 // then written by the row mode. A routine draws width / 2 pairs per row and never touches an odd
-// last column. Included by one file per instruction set, which instantiates PairedTable.
+// last column. Included by one file per instruction set, which builds its table with
+// TAVOKA_PAIRED_TABLE.
 #pragma once
 
 #include <cstddef>
