@@ -61,6 +61,8 @@ class DxImage {
   // One use less (the context goes at 0); the uses left.
   virtual int ReleaseDC();
 
+  // A whole BMP, PNG or HBM file held in memory, told apart by its first bytes.
+  bool LoadPicture(const std::uint8_t* data, std::size_t size);
   // The HBM picture record into this 16-bit image.
   bool LoadHBM(const std::uint8_t* data, std::size_t size);
 

@@ -33,9 +33,12 @@ bool DxImage::Load(IArchive* archive, const char* name) {
   } else {
     file.reset(reinterpret_cast<std::uint8_t*>(LoadFile(name, nullptr, 0, &size)));
   }
-  if (!file || size < 4) return false;
-  const std::uint8_t* data = file.get();
+  if (!file) return false;
+  return LoadPicture(file.get(), size);
+}
 
+bool DxImage::LoadPicture(const std::uint8_t* data, std::size_t size) {
+  if (!data || size < 4) return false;
   if (data[0] == 'B' && data[1] == 'M') {
     // Rows start where the file header says, after a header of whatever size it declares.
     if (size < kFileHeaderSize + BitmapHeader::kSize) return false;

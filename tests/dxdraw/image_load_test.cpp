@@ -46,6 +46,8 @@ class ImageLoadTest : public ::testing::Test {
 
   // Loads bytes through a file into a new surface of bits; null when Load fails.
   DxSurface* LoadAs(int bits, const std::string& bytes) {
+    support::AddFuzzSeed("picture_load",
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(seeds++), bytes);
     std::string path = dir.Write("picture.bin", bytes);
     DxSurface* surface = DxDraw::CreateSurface(bits);
     if (surface->Load(nullptr, path.c_str())) return surface;
@@ -55,6 +57,7 @@ class ImageLoadTest : public ::testing::Test {
 
   support::TempDir dir;
   int live = 0;
+  int seeds = 0;
 };
 
 TEST_F(ImageLoadTest, TwentyFourBitBmpToBothFormats) {
