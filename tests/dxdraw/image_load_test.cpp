@@ -123,6 +123,18 @@ TEST_F(ImageLoadTest, PaletteIndexPastTheTableReadsBlack) {
   EXPECT_EQ(Pixel32(*s32, 1, 0), 0u);
 }
 
+TEST_F(ImageLoadTest, SixteenBitBmpWidensIntoThirtyTwoBitsAndCopiesIntoSixteen) {
+  std::vector<std::uint8_t> row = {0xFF, 0x7F, 0x21, 0x84};  // 0x7FFF, then 0x8421 (channels 1, flagged)
+  std::string bmp = support::WriteBmp(2, 1, 16, {}, row);
+  SurfaceRef s32(LoadAs(32, bmp));
+  ASSERT_TRUE(s32.get());
+  EXPECT_EQ(Pixel32(*s32, 0, 0), 0x00FFFFFFu);
+  EXPECT_EQ(Pixel32(*s32, 1, 0), 0xFF090909u);
+  SurfaceRef s16(LoadAs(16, bmp));
+  ASSERT_TRUE(s16.get());
+  EXPECT_EQ(Pixel16(*s16, 1, 0), 0x8421u);
+}
+
 TEST_F(ImageLoadTest, NegativeHeightLoadsTopDown) {
   std::vector<std::uint8_t> rows = {1, 1, 1, 0, 2, 2, 2, 0};  // memory order: the top row first
   std::string bmp = support::WriteBmp(1, -2, 24, {}, rows);

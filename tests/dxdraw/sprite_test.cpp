@@ -117,6 +117,23 @@ TEST_F(SpriteTest, DestroyingAShownSpriteRepaintsWhatItCovered) {
   EXPECT_EQ(Pass(), (Rects{{40, 30, 48, 38}}));
 }
 
+TEST_F(SpriteTest, AGroupOutsideTheTreeDropsTheRectanglesOfLeavingViews) {
+  SurfaceRef picture(MakeSurface(32, 8, 8));
+  auto* group = new DxDrawGroup();
+  auto* sprite = new DxSprite(picture.get());
+  group->AddChild(sprite);
+  screen->AddChild(group);
+  Pass();
+  group->Detach();  // destroys the sprite, whose rectangle goes up to the screen
+  EXPECT_EQ(Pass(), (Rects{{0, 0, 8, 8}}));
+  auto* orphan = new DxSprite(picture.get());
+  orphan->oldRect = RECT{1, 1, 5, 5};
+  group->AddChild(orphan);
+  orphan->Destroy();  // the group has no parent: nothing to send the rectangle to
+  EXPECT_EQ(Pass(), Rects{});
+  delete group;
+}
+
 TEST_F(SpriteTest, TheHotSpotIsPlacedAtThePosition) {
   SurfaceRef picture(MakeSurface(32, 16, 16));
   SpriteFrame frame{16, 16, 8, 8, RECT{0, 0, 16, 16}, 0};

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "dxdraw/image_dc.h"
 #include "pixel/blit.h"
 #include "support/surface_builder.h"
 
@@ -210,6 +213,39 @@ TEST_F(SurfaceTest, CreateFailsForSizesItCannotHold) {
   EXPECT_EQ(surface->Pitch(), -12);
   // Bottom-up: the top picture row is the last in memory.
   EXPECT_EQ(surface->PixelAddress(0, 0), surface->Bits() + 12);
+}
+
+TEST_F(SurfaceTest, TheDrawingContextIsCountedByItsUses) {
+  SurfaceRef surface(DxDraw::CreateSurface(32));
+  EXPECT_EQ(surface->GetDC(), nullptr);  // nothing to draw into yet
+  EXPECT_EQ(surface->ReleaseDC(), 0);
+  surface->Create(4, 3);
+  DxDraw::ImageDC* dc = surface->GetDC();
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(surface->GetDC(), dc);
+  EXPECT_EQ(dc->backgroundMode, DxDraw::OPAQUE);
+  platform::PixelTarget target = dc->Target();
+  EXPECT_EQ(target.top, surface->PixelAddress(0, 0));
+  EXPECT_EQ(target.pitch, -16);
+  EXPECT_EQ(target.height, 3);
+  EXPECT_EQ(surface->ReleaseDC(), 1);
+  EXPECT_EQ(surface->ReleaseDC(), 0);
+  EXPECT_EQ(surface->ReleaseDC(), 0);
+}
+
+TEST_F(SurfaceTest, HeaderBytesAreThoseOfAnUncompressedDib) {
+  SurfaceRef surface(MakeSurface(32, 140, 105));
+  std::uint8_t header[40];
+  surface->GetHeaderBytes(header);
+  const std::uint8_t expected[40] = {40, 0, 0, 0, 140, 0, 0, 0, 105, 0, 0, 0, 1, 0, 32, 0};
+  EXPECT_EQ(std::memcmp(header, expected, sizeof header), 0);
+  DxDraw::DxImage glyphs(8);
+  ASSERT_TRUE(glyphs.Create(4, 4));
+  ASSERT_EQ(glyphs.ColourTable().size(), 256u);
+  EXPECT_EQ(glyphs.ColourTable()[7], 0x070707u);
+  DxDraw::DxImage mono(1);
+  ASSERT_TRUE(mono.Create(4, 4));
+  EXPECT_EQ(mono.ColourTable()[1], 0xFFFFFFu);
 }
 
 TEST_F(SurfaceTest, DrawQuadMapsTheSourceOntoTheDestination) {
