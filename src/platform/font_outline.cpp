@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <memory>
 #include <unordered_map>
 
 #include "platform/font_codes.h"
@@ -12,24 +13,16 @@ namespace platform {
 namespace {
 
 // One FreeType instance for the program; faces are opened per font, so fonts of different sizes
-// never share a size object.
-class Library {
- public:
-  Library() {
-    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-  }
-  ~Library() {
-    if (library_) FT_Done_FreeType(library_);
-  }
-  FT_Library Get() const { return library_; }
+// never share a size object. Every font holds a share of the instance: a font kept in a global
+// until exit is still closed before the library is done.
+using SharedLibrary = std::shared_ptr<FT_LibraryRec_>;
 
- private:
-  FT_Library library_ = nullptr;
-};
-
-FT_Library SharedLibrary() {
-  static Library library;
-  return library.Get();
+SharedLibrary TheLibrary() {
+  static const SharedLibrary library = [] {
+    FT_Library handle = nullptr;
+    return FT_Init_FreeType(&handle) == 0 ? SharedLibrary(handle, FT_Done_FreeType) : SharedLibrary();
+  }();
+  return library;
 }
 
 // winAscent and winDescent of the OS/2 table; fonts without one use the horizontal header.
@@ -52,7 +45,8 @@ int RoundedPixels(FT_Pos value26_6) { return static_cast<int>((value26_6 + 32) >
 
 class OutlineFont final : public Font {
  public:
-  OutlineFont(FontFile file, FT_Face face, int height, int ascent) : Font(std::move(file), height, ascent), face_(face) {}
+  OutlineFont(FontFile file, SharedLibrary library, FT_Face face, int height, int ascent)
+      : Font(std::move(file), height, ascent), library_(std::move(library)), face_(face) {}
   ~OutlineFont() override { FT_Done_Face(face_); }
 
   const GreyGlyph& Grey(std::uint32_t code) override;
@@ -63,6 +57,7 @@ class OutlineFont final : public Font {
   bool Render(std::uint32_t code, FT_Int32 target);
   int BlankAdvance(std::uint32_t code);
 
+  SharedLibrary library_;
   FT_Face face_;
   std::optional<int> spaceAdvance_;
   std::unordered_map<std::uint32_t, GreyGlyph> grey_;
@@ -144,9 +139,9 @@ const BilevelGlyph& OutlineFont::Bilevel(std::uint32_t code) {
 }  // namespace
 
 std::unique_ptr<Font> CreateOutlineFont(const FontFile& file, int height) {
-  FT_Library library = SharedLibrary();
+  SharedLibrary library = TheLibrary();
   FT_Face face = nullptr;
-  if (!library || FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
+  if (!library || FT_New_Face(library.get(), file.path.c_str(), file.index, &face) != 0) return nullptr;
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
   long winAscent = 0, winDescent = 0;
   CellMetrics(face, winAscent, winDescent);
@@ -161,7 +156,7 @@ std::unique_ptr<Font> CreateOutlineFont(const FontFile& file, int height) {
     return nullptr;
   }
   int ascent = static_cast<int>((2 * winAscent * height + cell) / (2 * cell));
-  return std::make_unique<OutlineFont>(file, face, height, ascent);
+  return std::make_unique<OutlineFont>(file, std::move(library), face, height, ascent);
 }
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/font.h"
 #include "platform/font_codes.h"
@@ -107,6 +109,19 @@ TEST(Font, CreatesFromALogFontTemplate) {
   ASSERT_TRUE(font);
   EXPECT_EQ(font->Height(), 24);
   EXPECT_EQ(font->File().family, "IPAMincho");
+}
+
+// The engine keeps its system font in a global. Run alone in a fresh process, the holder is made
+// before FreeType is, so it is destroyed after FreeType's own static: the font must still close.
+TEST(Font, HeldInAGlobalUntilExitClosesCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static std::unique_ptr<platform::Font> held;
+        held = platform::Font::Create("ＭＳ ゴシック", 16);
+        std::exit(held ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
