@@ -40,6 +40,11 @@ std::uint64_t RowCount(const BITMAPINFOHEADER& h) {
   return h.biHeight < 0 ? std::uint64_t{0} - static_cast<std::int64_t>(h.biHeight) : h.biHeight;
 }
 
+// The table entries of a new block: 2^bits up to 8 bits when none are asked for.
+std::uint32_t TableEntries(int bits, std::uint32_t colorCount) {
+  return bits <= 8 && colorCount == 0 ? 1u << bits : colorCount;
+}
+
 }  // namespace
 
 std::uint32_t PackedDib::ColorCount() const {
@@ -59,15 +64,22 @@ DibView PackedDib::View() const {
   return view;
 }
 
+std::uint64_t PackedDibBytes(int bits, std::int64_t width, std::int64_t height, std::uint32_t colorCount) {
+  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return 0;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return 0;
+  colorCount = TableEntries(bits, colorCount);
+  if (bits > 8 && colorCount != 0) return 0;
+  if (bits <= 8 && colorCount > (1u << bits)) return 0;
+  // Both factors are below 2^34 and 2^31: the product cannot overflow.
+  const std::uint64_t total = sizeof(BITMAPINFOHEADER) + std::uint64_t{colorCount} * 4 +
+                              DibStride(bits, static_cast<std::uint64_t>(width)) * static_cast<std::uint64_t>(height);
+  return total > kMaxDibBytes ? 0 : total;
+}
+
 PackedDibPtr AllocatePackedDib(int bits, std::int64_t width, std::int64_t height, std::uint32_t colorCount) {
-  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return nullptr;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return nullptr;
-  if (bits <= 8 && colorCount == 0) colorCount = 1u << bits;
-  if (bits > 8 && colorCount != 0) return nullptr;
-  if (bits <= 8 && colorCount > (1u << bits)) return nullptr;
-  const std::uint64_t stride = DibStride(bits, width);
-  const std::uint64_t total = sizeof(BITMAPINFOHEADER) + std::uint64_t{colorCount} * 4 + stride * height;
-  if (stride * height > kMaxDibBytes || total > kMaxDibBytes) return nullptr;
+  const std::uint64_t total = PackedDibBytes(bits, width, height, colorCount);
+  if (total == 0) return nullptr;
+  colorCount = TableEntries(bits, colorCount);
   void* block = std::calloc(1, total);
   if (!block) return nullptr;
   PackedDib* dib = new (block) PackedDib{};

@@ -75,6 +75,10 @@ struct PackedDibFree {
 };
 using PackedDibPtr = std::unique_ptr<PackedDib, PackedDibFree>;
 
+// Bytes of a PackedDib of that form (header, colorCount table entries, padded rows), or 0 when
+// AllocatePackedDib would refuse it.
+std::uint64_t PackedDibBytes(int bits, std::int64_t width, std::int64_t height, std::uint32_t colorCount);
+
 // A zeroed PackedDib with the header filled (size 40, one plane, compression 0) and room for
 // colorCount table entries (biClrUsed = colorCount, or 2^bits up to 8 bits when that is 0).
 // Null when width or height is not positive, bits is not 1, 4, 8, 24 or 32, or the block would

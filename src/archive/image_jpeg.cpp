@@ -97,6 +97,12 @@ bool DecodeScanlines(JpegDecode& d) {
     platform::DebugOutput("JPEG: CMYK pictures are not supported\n");
     return false;
   }
+  // Refused before libjpeg sets up the picture: a progressive file keeps every coefficient of it
+  // in memory, several bytes per pixel, whatever few bytes the file itself holds.
+  if (PackedDibBytes(24, info->image_width, info->image_height, 0) == 0) {
+    platform::DebugOutput("JPEG: picture too large\n");
+    return false;
+  }
   // Colour pictures come straight out as blue-green-red rows; grey ones are widened by hand.
   const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
   info->out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;

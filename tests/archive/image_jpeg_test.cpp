@@ -144,6 +144,26 @@ TEST(LoadJpegFromMemory, OtherFilesGiveNullWithTheBox) {
   }
 }
 
+// A frame header that claims a picture far larger than any block: refused before libjpeg
+// decodes anything (a progressive file would first have it hold every coefficient).
+TEST(LoadJpegFromMemory, PicturesTooLargeForABlockAreRefusedBeforeDecoding) {
+  for (bool progressive : {false, true}) {
+    std::string file = support::WriteJpeg({8, 8, 3, Gradient(8, 8, 3), 90, progressive});
+    const std::size_t frame = file.find(progressive ? "\xFF\xC2" : "\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    for (std::size_t at : {frame + 5, frame + 7}) {  // height, then width: 60000 each
+      file[at] = static_cast<char>(60000 >> 8);
+      file[at + 1] = static_cast<char>(60000 & 0xFF);
+    }
+    support::AddFuzzSeed("jpeg_fuzz", progressive ? "huge_progressive" : "huge", file);
+    platform::MessageBoxRecorder boxes;
+    platform::DebugCapture debug;
+    EXPECT_EQ(LoadJpegFromMemory(file.data(), file.size()), nullptr) << progressive;
+    EXPECT_TRUE(boxes.Boxes().empty()) << progressive;
+    EXPECT_NE(debug.Text().find("too large"), std::string::npos) << progressive;
+  }
+}
+
 TEST(LoadJpegFromMemory, CmykPicturesAreRefused) {
   const std::string file = support::WriteJpeg({4, 4, 4, Gradient(4, 4, 4)});
   support::AddFuzzSeed("jpeg_fuzz", "cmyk", file);
