@@ -77,7 +77,7 @@ bool DxImage::LoadDIB(const std::uint8_t* dib, std::size_t size, const std::uint
     bitsSize = size - tableOffset - static_cast<std::size_t>(tableBytes);
   }
   std::uint64_t stride = (std::uint64_t{static_cast<std::uint32_t>(bitCount)} * static_cast<std::uint32_t>(h.width) + 31) / 32 * 4;
-  if (stride * static_cast<std::uint64_t>(height) > bitsSize) return false;
+  if (static_cast<std::uint64_t>(height) > bitsSize / stride) return false;
 
   std::vector<std::uint32_t> palette(static_cast<std::size_t>(entries));
   for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = GetU32(dib + tableOffset + i * 4);
