@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "platform/audio_fake.h"
 #include "platform/debug_output.h"
 #include "sound/wave.h"
 #include "support/temp_dir.h"
@@ -111,11 +113,41 @@ TEST(ParseWaveImage, TakesOnlyTheRequestedPieces) {
   EXPECT_EQ(size, 0u);
 }
 
-TEST(FillSoundBuffer, RefusesWhatItCannotCopy) {
+TEST(FillSoundBuffer, CopiesFromTheStartAndRefusesWhatItCannotCopy) {
+  platform::FakeAudioBackend backend;
+  std::unique_ptr<platform::AudioDevice> device = platform::AudioDevice::Open(44100);
+  ASSERT_NE(device, nullptr);
+  platform::WaveFormat format{platform::kWaveFormatPcm, 1, 44100, 88200, 2, 16, 0};
+  std::unique_ptr<platform::AudioBuffer> buffer = device->CreateBuffer(format, 8);
+  ASSERT_NE(buffer, nullptr);
+  const char bytes[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+  struct Case {
+    const char* name;
+    platform::AudioBuffer* buffer;
+    const void* data;
+    std::uint32_t size;
+  } refused[] = {
+      {"no buffer", nullptr, bytes, 4},
+      {"no data", buffer.get(), nullptr, 4},
+      {"nothing to copy", buffer.get(), bytes, 0},
+      {"more than the buffer holds", buffer.get(), bytes, 10},
+  };
+  for (const Case& c : refused) {
+    platform::DebugCapture debug;
+    EXPECT_FALSE(FillSoundBuffer(c.buffer, c.data, c.size)) << c.name;
+    EXPECT_EQ(debug.Text(), "Could not fill sound buffer!\n") << c.name;
+  }
+
   platform::DebugCapture debug;
-  char byte = 1;
-  EXPECT_FALSE(FillSoundBuffer(nullptr, &byte, 1));
-  EXPECT_EQ(debug.Text(), "Could not fill sound buffer!\n");
+  ASSERT_TRUE(FillSoundBuffer(buffer.get(), bytes, 6));
+  EXPECT_EQ(debug.Text(), "");
+  void* part1;
+  void* part2;
+  std::uint32_t size1, size2;
+  ASSERT_TRUE(buffer->Lock(0, 8, &part1, &size1, &part2, &size2));
+  EXPECT_EQ(std::string(static_cast<const char*>(part1), 8), std::string("\1\2\3\4\5\6\0\0", 8));
+  buffer->Unlock(part1, size1, part2, size2);
 }
 
 }  // namespace
