@@ -304,22 +304,31 @@ TEST_F(StreamsTest, AFadeStepsTheVolumeEvery100MsThenStops) {
     slot.fadeTime = 1000;
   }
   EXPECT_EQ(GetStreamState(id), 2);
-  clock.Advance(250);
-  ServiceSound();
+  // The sound thread reads the clock inside its passes, so the clock moves under the lock too.
+  auto passAfter = [&](std::uint32_t ms) {
+    std::lock_guard<std::recursive_mutex> guard(g_SoundLock);
+    clock.Advance(ms);
+    ServiceSound();
+  };
+  passAfter(250);
   {
     std::lock_guard<std::recursive_mutex> guard(g_SoundLock);
     EXPECT_EQ(slot.fadeVolume, 55);
     EXPECT_EQ(slot.buffer->GetVolume(), VolumeToDsound(55));
     EXPECT_EQ(slot.fadeTime, 1250u);
   }
-  clock.Advance(99);
-  ServiceSound();
-  EXPECT_EQ(slot.fadeVolume, 55);
-  clock.Advance(1);
-  ServiceSound();
-  EXPECT_EQ(slot.fadeVolume, 0);
-  clock.Advance(100);
-  ServiceSound();
+  passAfter(99);
+  {
+    std::lock_guard<std::recursive_mutex> guard(g_SoundLock);
+    EXPECT_EQ(slot.fadeVolume, 55);
+  }
+  passAfter(1);
+  {
+    std::lock_guard<std::recursive_mutex> guard(g_SoundLock);
+    EXPECT_EQ(slot.fadeVolume, 0);
+    EXPECT_NE(slot.buffer, nullptr);  // silent, stopped by the next step
+  }
+  passAfter(100);
   EXPECT_EQ(GetStreamId(0), -1);
 }
 
