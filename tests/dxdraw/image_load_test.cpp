@@ -295,6 +295,12 @@ TEST_F(ImageLoadTest, LoadDibChecksTheBytesGiven) {
   EXPECT_FALSE(surface->LoadDIB(dib, 40, rows, 2));
   DxDraw::DxImage glyphs(8);
   EXPECT_FALSE(glyphs.LoadDIB(dib, sizeof dib));
+  // Sizes whose row count times stride would not fit in 64 bits.
+  std::uint8_t huge[40];
+  std::memcpy(huge, dib, sizeof huge);
+  for (int at : {4, 8}) huge[at] = 0xFF, huge[at + 1] = 0xFF, huge[at + 2] = 0xFF, huge[at + 3] = 0x7F;
+  huge[14] = 32;
+  EXPECT_FALSE(surface->LoadDIB(huge, sizeof huge));
 }
 
 TEST_F(ImageLoadTest, LoadsFromAnArchiveAndThrowsForAMissingEntry) {
