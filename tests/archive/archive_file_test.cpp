@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "archive/dir_archive.h"
+#include "archive/mapping_file.h"
 #include "archive_fixture.h"
+#include "platform/debug_output.h"
 #include "platform/text.h"
 
 namespace archive_test {
@@ -138,6 +140,33 @@ TEST_P(EntryFile, TheCompressedViewHandsOutTheWrappedFile) {
   EXPECT_EQ(whole->QueryInterface(IID_IMappingFile, &object), E_NOINTERFACE);
 }
 
+TEST_P(EntryFile, OpenedObjectsKeepWhatTheyWrapAlive) {
+  Ref<ICompressedFile> whole(archive->OpenCompressed("dir/ten.txt"));
+  Ref<IMappingFile> mapping(archive->OpenMapping("dir/ten.txt"));
+  ASSERT_TRUE(whole);
+  ASSERT_TRUE(mapping);
+  archive.reset();  // the opened entries hold the container from here on
+
+  char bytes[10];
+  ASSERT_EQ(file->Seek(0, 0), 0);
+  EXPECT_EQ(file->Read(bytes, sizeof bytes), sizeof bytes);
+  EXPECT_EQ(std::string(bytes, sizeof bytes), kText);
+  Ref<IArchiveFile> copy(file->Duplicate());  // reopens through the owner
+  ASSERT_TRUE(copy);
+  void* owner = nullptr;
+  ASSERT_EQ(file->QueryInterface(IID_IArchive, &owner), S_OK);
+  Ref<IArchive> container(static_cast<IArchive*>(owner));
+  EXPECT_TRUE(container->Exists("dir/ten.txt"));
+
+  file.reset();  // the wrappers hold their own archive files
+  std::string out(whole->GetSize(), '\0');
+  EXPECT_EQ(whole->ReadAll(out.data()), kText.size());
+  EXPECT_EQ(out, kText);
+  const char* view = static_cast<const char*>(mapping->MapView(0, 0));
+  ASSERT_TRUE(view);
+  EXPECT_EQ(std::string(view, 10), kText);
+}
+
 INSTANTIATE_TEST_SUITE_P(Containers, EntryFile, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Vqx" : "Folder"; });
 
@@ -209,6 +238,34 @@ TEST(DirArchive, ReadsANestedArchiveAsVersion6) {
   EXPECT_FALSE(Ref<IArchive>(archive->OpenArchive("five.vqx")));
   EXPECT_FALSE(Ref<IArchive>(archive->OpenArchive("missing.vqx")));
   EXPECT_FALSE(Ref<IArchive>(archive->OpenArchive("../data/six.vqx")));
+}
+
+// An archive file that cannot be mapped, as a handle without mapping support would be.
+class UnmappableFile : public CComImpl<IArchiveFile> {
+ public:
+  HRESULT QueryInterface(const IID& iid, void** object) override {
+    return QueryOwnInterface<IArchiveFile>(this, iid, IID_IArchiveFile, object);
+  }
+  std::uint64_t GetSize() override { return 10; }
+  std::int64_t Seek(std::int64_t offset, int) override { return offset; }
+  std::int64_t Tell() override { return 0; }
+  std::uint64_t Read(void*, std::uint64_t) override { return 0; }
+  IArchiveFile* Duplicate() override { return nullptr; }
+  platform::File* GetHandle() override { return nullptr; }
+  std::int64_t GetRawPosition() override { return 0; }
+  std::unique_ptr<platform::FileMapping> CreateMapping() override { return nullptr; }
+  platform::MappedView MapView(platform::FileMapping&, std::uint64_t, std::uint32_t) override { return {}; }
+  void UnmapView(const platform::MappedView&) override {}
+};
+
+TEST(MappingFile, WithoutAMappingReportsTheAssertionAndMapsNothing) {
+  auto* file = new UnmappableFile;
+  Ref<IMappingFile> mapping(new CMappingFile(file));
+  file->Release();
+  platform::DebugCapture capture;
+  EXPECT_FALSE(mapping->MapView(0, 0));
+  EXPECT_NE(capture.Text().find("m_hMap!=NULL, file archive, line 565"), std::string::npos) << capture.Text();
+  EXPECT_FALSE(mapping->Duplicate());
 }
 
 }  // namespace

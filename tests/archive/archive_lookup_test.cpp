@@ -119,7 +119,7 @@ TEST_P(VqxLookup, NestedArchiveReadsAtTheSumOfTheOffsets) {
 TEST_P(VqxLookup, ListsEveryFileInIndexOrderWithFoldersInPlace) {
   std::vector<std::string> paths;
   for (const FileInfo& info : archive->EnumFiles()) paths.push_back(info.path);
-  // Breadth-first entry order: the root's entries first, each folder's files where it stands.
+  // Depth first through the index: each folder's files where the folder stands among its siblings.
   std::vector<std::string> expected = {"top.txt", "script/Readme.txt", "script/data/Start.txt",
                                        "ABCDEFGHIJKLMNOPQRST", "a表/f.txt", "b表.txt", "inner.vqx"};
   EXPECT_EQ(paths, expected);
@@ -175,6 +175,12 @@ TEST(VqxScrambling, RunsStartAtTheSeedsAndUndoThemselves) {
   EXPECT_EQ(entries[32], kVqxEntrySeed5);  // each entry starts again
   UnscrambleEntries5(entries, sizeof entries);
   EXPECT_EQ(entries[31], 0);
+
+  std::uint8_t entries6[2 * kVqxEntry6Size] = {};
+  UnscrambleEntries6(entries6, sizeof entries6);
+  EXPECT_EQ(entries6[0], kVqxEntrySeed6);
+  EXPECT_EQ(entries6[15], static_cast<std::uint8_t>(kVqxEntrySeed6 + 15));
+  EXPECT_EQ(entries6[16], kVqxEntrySeed6);
 
   std::uint8_t names[3] = {};
   UnscrambleNames6(names, sizeof names);
