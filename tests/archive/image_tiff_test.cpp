@@ -135,7 +135,8 @@ TEST(LoadTiffFromMemory, LayoutsThatDoNotFitADibAreRefused) {
   }
 }
 
-// Patches the value of a SHORT or LONG entry of the first directory of a little-endian file.
+// Sets the single value of an entry of the first directory of a little-endian file, as a LONG
+// (libtiff writes small values as SHORTs).
 void PatchTag(std::string& file, std::uint16_t tag, std::uint32_t value) {
   auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(std::uint8_t(file[at]) | std::uint8_t(file[at + 1]) << 8); };
   auto u32 = [&](std::size_t at) { return u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16; };
@@ -143,16 +144,20 @@ void PatchTag(std::string& file, std::uint16_t tag, std::uint32_t value) {
   for (std::size_t i = 0, n = u16(directory); i < n; ++i) {
     const std::size_t entry = directory + 2 + 12 * i;
     if (u16(entry) != tag) continue;
-    const int bytes = u16(entry + 2) == TIFF_SHORT ? 2 : 4;
-    for (int b = 0; b < bytes; ++b) file[entry + 8 + b] = static_cast<char>(value >> (8 * b));
+    ASSERT_EQ(u32(entry + 4), 1u) << "tag " << tag << " holds more than one value";
+    file[entry + 2] = static_cast<char>(TIFF_LONG);
+    file[entry + 3] = 0;
+    for (int b = 0; b < 4; ++b) file[entry + 8 + b] = static_cast<char>(value >> (8 * b));
     return;
   }
   FAIL() << "no tag " << tag;
 }
 
 TEST(LoadTiffFromMemory, TruncatedCorruptAndOtherFilesGiveNullWithoutABox) {
-  const std::string file = support::WriteTiff({4, 4, 3, 8, PHOTOMETRIC_RGB, 1, Bytes(48, 0x42)});
+  // One strip, so that its offset stands in the directory entry itself.
+  const std::string file = support::WriteTiff({4, 4, 3, 8, PHOTOMETRIC_RGB, 4, Bytes(48, 0x42)});
   ASSERT_EQ(file.substr(0, 2), "II");
+  ASSERT_NE(LoadTiffFromMemory(file.data(), file.size()), nullptr);
   std::string zeroWidth = file;
   PatchTag(zeroWidth, TIFFTAG_IMAGEWIDTH, 0);
   std::string stripPastTheEnd = file;
@@ -160,21 +165,32 @@ TEST(LoadTiffFromMemory, TruncatedCorruptAndOtherFilesGiveNullWithoutABox) {
   std::string hugeRows = file;
   PatchTag(hugeRows, TIFFTAG_IMAGEWIDTH, 0x10000);
   PatchTag(hugeRows, TIFFTAG_IMAGELENGTH, 0x10000);
-  const std::string files[] = {file.substr(0, 4), file.substr(0, 20), file.substr(0, file.size() / 2),
-                               zeroWidth, stripPastTheEnd, hugeRows, "not a tiff at all", std::string()};
-  for (const std::string& f : files) {
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {{"header_only", file.substr(0, 4)},
+               {"cut_in_directory", file.substr(0, 20)},
+               {"cut_in_half", file.substr(0, file.size() / 2)},
+               {"zero_width", zeroWidth},
+               {"strip_past_the_end", stripPastTheEnd},
+               {"huge_rows", hugeRows},
+               {"not_a_tiff", "not a tiff at all"},
+               {"empty", std::string()}};
+  for (const Case& c : cases) {
+    support::AddFuzzSeed("tiff_fuzz", c.name, c.file);
     platform::MessageBoxRecorder boxes;
     platform::DebugCapture debug;
-    EXPECT_EQ(LoadTiffFromMemory(f.data(), f.size()), nullptr) << f.size();
-    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(LoadTiffFromMemory(c.file.data(), c.file.size()), nullptr) << c.name;
+    EXPECT_TRUE(boxes.Boxes().empty()) << c.name;
   }
 }
 
 TEST(LoadTiffFromMemory, LibraryErrorsGoToTheDebugOutput) {
   platform::DebugCapture debug;
-  const std::string file = "II*\0\xff\xff\xff\x0f";
+  const std::string file("II*\0\xff\xff\xff\x0f", 8);  // the first directory far past the end
   EXPECT_EQ(LoadTiffFromMemory(file.data(), file.size()), nullptr);
   EXPECT_NE(debug.Text().find("libtiff: "), std::string::npos);
+  EXPECT_EQ(debug.Text().find("Cannot read TIFF header"), std::string::npos);
 }
 
 }  // namespace
