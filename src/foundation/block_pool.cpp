@@ -1,5 +1,6 @@
 #include "foundation/block_pool.h"
 
+#include <bit>
 #include <cstdlib>
 #include <new>
 
@@ -26,8 +27,16 @@ void BlockPool::Reset(std::uint32_t blockSize, std::uint32_t blocksPerChunk) {
 
 BlockPool::Header* BlockPool::HeaderOf(std::uint32_t blockNumber) const {
   std::uint32_t index = blockNumber - 1;
-  unsigned char* chunk = chunks_[index / blocksPerChunk_];
-  return reinterpret_cast<Header*>(chunk + (index % blocksPerChunk_) * stride_);
+  std::uint32_t chunkIndex;
+  std::uint32_t inChunk;
+  if ((blocksPerChunk_ & (blocksPerChunk_ - 1)) == 0) {  // every pool of the program: no division here
+    chunkIndex = index >> std::countr_zero(blocksPerChunk_);
+    inChunk = index & (blocksPerChunk_ - 1);
+  } else {
+    chunkIndex = index / blocksPerChunk_;
+    inChunk = index % blocksPerChunk_;
+  }
+  return reinterpret_cast<Header*>(chunks_[chunkIndex] + inChunk * stride_);
 }
 
 // Links the chunk's blocks in address order in front of the free list.

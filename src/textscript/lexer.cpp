@@ -1,12 +1,11 @@
 // yylex: the script's tokens from the group's scanner state.
 #include <string>
+#include <string_view>
 
-#include "script_grammar.h"
 #include "textscript/script_group.h"
+#include "textscript/tokens.h"
 
 namespace TextScript {
-
-using Token = ScriptParser::token;
 
 // The token text being collected; a growing buffer, so that tokens of any length compile whole.
 std::string g_TokenBuffer;
@@ -14,18 +13,18 @@ std::string g_TokenBuffer;
 namespace {
 
 struct Keyword {
-  const char* name;
+  std::string_view name;
   int token;
 };
 
 constexpr Keyword kKeywords[] = {
-    {"GRP", Token::GRP},   {"CHR", Token::CHR}, {"CHL", Token::CHL}, {"LAB", Token::LAB},   {"WAV", Token::WAV},
-    {"PST", Token::PST},   {"SEL", Token::SEL}, {"RMS", Token::RMS}, {"CLM", Token::CLM},   {"LGR", Token::LGR},
-    {"VOI", Token::VOI},   {"FLS", Token::FLS}, {"JMP", Token::JMP}, {"RJP", Token::RJP},   {"PJP", Token::PJP},
-    {"RSP", Token::RSP},   {"RST", Token::RST}, {"RSX", Token::RSX}, {"SFS", Token::SFS},   {"DON", Token::DON},
-    {"DOF", Token::DOF},   {"TOF", Token::TOF}, {"IVG", Token::IVG}, {"SSL", Token::SSL},   {"END", Token::END},
-    {"END1", Token::END1}, {"END2", Token::END2}, {"SED", Token::SED}, {"DGR", Token::DGR}, {"S1A", Token::S1A},
-    {"S1B", Token::S1B},   {"S1M", Token::S1M}, {"S2A", Token::S2A}, {"S2B", Token::S2B},   {"S2M", Token::S2M},
+    {"GRP", GRP},   {"CHR", CHR}, {"CHL", CHL}, {"LAB", LAB},   {"WAV", WAV},
+    {"PST", PST},   {"SEL", SEL}, {"RMS", RMS}, {"CLM", CLM},   {"LGR", LGR},
+    {"VOI", VOI},   {"FLS", FLS}, {"JMP", JMP}, {"RJP", RJP},   {"PJP", PJP},
+    {"RSP", RSP},   {"RST", RST}, {"RSX", RSX}, {"SFS", SFS},   {"DON", DON},
+    {"DOF", DOF},   {"TOF", TOF}, {"IVG", IVG}, {"SSL", SSL},   {"END", END},
+    {"END1", END1}, {"END2", END2}, {"SED", SED}, {"DGR", DGR}, {"S1A", S1A},
+    {"S1B", S1B},   {"S1M", S1M}, {"S2A", S2A}, {"S2B", S2B},   {"S2M", S2M},
 };
 
 HeapText TokenText() { return CopyHeapText(g_TokenBuffer.data(), g_TokenBuffer.size()); }
@@ -35,13 +34,19 @@ HeapText TokenText() { return CopyHeapText(g_TokenBuffer.data(), g_TokenBuffer.s
 HeapText ReadTextBlock(ScannerState& s) {
   g_TokenBuffer.clear();
   for (;;) {
-    if (s.ReadRestOfLine(&g_TokenBuffer) == 0) break;
+    if (s.ReadRestOfLine(&g_TokenBuffer) == 0) {
+      s.PushBack('\n');
+      break;
+    }
     int next = s.Read();
+    if (!platform::IsLeadByte(static_cast<unsigned char>(next))) {
+      s.Unread(next);
+      s.Unread('\n');  // the line end is read again as the NL after the block
+      break;
+    }
     s.Unread(next);
-    if (!platform::IsLeadByte(static_cast<unsigned char>(next))) break;
     g_TokenBuffer.push_back('\n');
   }
-  s.Unread('\n');
   return TokenText();
 }
 
@@ -53,14 +58,15 @@ void ReadRestOfLineToken(ScannerState& s) {
 
 int KeywordToken(ScannerState& s) {
   s.ReadWord(g_TokenBuffer);
+  std::string_view word = g_TokenBuffer;
   for (const Keyword& keyword : kKeywords)
-    if (g_TokenBuffer == keyword.name) return keyword.token;
+    if (word == keyword.name) return keyword.token;
   throw ScriptError2(s.line, "コマンド名が違います。");
 }
 
 }  // namespace
 
-int yylex(ScriptParser::value_type* value, ScriptStateGroup& group) {
+int yylex(HeapText* value, ScriptStateGroup& group) {
   ScannerState& s = group.scanner;
   for (;;) {
     int c;
@@ -71,17 +77,17 @@ int yylex(ScriptParser::value_type* value, ScriptStateGroup& group) {
       int d = s.Read();
       if (d == 0x94) {
         ReadRestOfLineToken(s);
-        return Token::SHARP_LINE;
+        return SHARP_LINE;
       }
       s.Unread(d);
     }
     if (platform::IsLeadByte(static_cast<unsigned char>(c))) {
       s.Unread(c);
-      value->emplace<HeapText>(ReadTextBlock(s));
-      return Token::TEXT;
+      *value = ReadTextBlock(s);
+      return TEXT;
     }
-    if (c == '\n') return Token::NL;
-    if (c == '@') return Token::AT;
+    if (c == '\n') return NL;
+    if (c == '@') return AT;
     if (c == '/') {  // "//" and "///" begin a comment, "////" a separator line
       int d = s.Read();
       if (d != '/') {
@@ -93,7 +99,7 @@ int yylex(ScriptParser::value_type* value, ScriptStateGroup& group) {
         int f = s.Read();
         if (f == '/') {
           ReadRestOfLineToken(s);
-          return Token::SLASH_LINE;
+          return SLASH_LINE;
         }
         s.Unread(f);
       } else {
@@ -115,14 +121,14 @@ int yylex(ScriptParser::value_type* value, ScriptStateGroup& group) {
     if (IsDigit(c)) {
       s.Unread(c);
       s.ReadDigits(g_TokenBuffer);
-      value->emplace<HeapText>(TokenText());
-      return Token::WORD;
+      *value = TokenText();
+      return WORD;
     }
     if (IsAsciiLetter(c)) {
       s.Unread(c);
       s.ReadWord(g_TokenBuffer);
-      value->emplace<HeapText>(TokenText());
-      return Token::WORD;
+      *value = TokenText();
+      return WORD;
     }
     return c;
   }

@@ -6,8 +6,9 @@ namespace TextScript {
 
 class ScriptStateGroup;
 
-// Parses the group's scanner text, appending the nodes to the group. 0 on success; errors leave
-// as exceptions (ExceptionHandle from yyerror, ScriptError2 from the scanner).
+// Parses the group's scanner text, appending the nodes to the group and numbering the page
+// breaks. 0 on success; errors leave as exceptions (ExceptionHandle from yyerror, ScriptError2
+// from the scanner).
 int yyparse(ScriptStateGroup& group);
 
 // "%s(%d): %s\n" with g_CompilingGroup's file name and -1 to the debug output, then an

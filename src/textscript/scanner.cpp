@@ -8,30 +8,34 @@ void ScannerState::Start(std::string_view text) {
   line = 1;
   for (unsigned char& slot : pushBack) slot = 0xFF;
   pushBackCount = 0;
+  lastRead = 0;
 }
 
-void ScannerState::ReadWord(std::string& out) {
+template <typename Accept>
+void ScannerState::ReadRun(std::string& out, Accept accept) {
   out.clear();
-  for (;;) {
+  while (pushBackCount > 0) {
     int c = Read();
-    if (!IsWordChar(c)) {
-      Unread(c);
-      return;
-    }
-    out.push_back(platform::ToUpperAscii(static_cast<char>(c)));
-  }
-}
-
-void ScannerState::ReadDigits(std::string& out) {
-  out.clear();
-  for (;;) {
-    int c = Read();
-    if (!IsDigit(c)) {
+    if (!accept(c)) {
       Unread(c);
       return;
     }
     out.push_back(static_cast<char>(c));
   }
+  // No line end is part of a run, so the rest can be taken from the text as it stands.
+  const char* end = cursor;
+  while (accept(static_cast<unsigned char>(*end))) ++end;
+  out.append(cursor, end);
+  cursor = end;
+}
+
+void ScannerState::ReadWord(std::string& out) {
+  ReadRun(out, [](int c) { return IsWordChar(c); });
+  for (char& c : out) c = platform::ToUpperAscii(c);
+}
+
+void ScannerState::ReadDigits(std::string& out) {
+  ReadRun(out, [](int c) { return IsDigit(c); });
 }
 
 }  // namespace TextScript

@@ -17,6 +17,7 @@ struct ScannerState {
   const char* textStart = "";
   unsigned char pushBack[4] = {0xFF, 0xFF, 0xFF, 0xFF};  // 0xFF in an empty place
   int pushBackCount = 0;
+  int lastRead = 0;  // bytes of the text that the last Read took (0: none, or the stack)
 
   // text.data()[text.size()] must be NUL. A text longer than its 128-byte header that begins
   // with NUL is read from byte 128.
@@ -28,22 +29,36 @@ struct ScannerState {
     if (pushBackCount > 0) {
       c = pushBack[--pushBackCount];
       pushBack[pushBackCount] = 0xFF;
+      lastRead = 0;
     } else {
       c = static_cast<unsigned char>(*cursor);
       if (c == 0) return 0;
-      ++cursor;
-      if (c == '\r') {
-        if (*cursor == '\n') ++cursor;
-        c = '\n';
-      }
+      lastRead = (c == '\r' && cursor[1] == '\n') ? 2 : 1;
+      cursor += lastRead;
+      if (c == '\r') c = '\n';
     }
     if (c == '\n') ++line;
     return c;
   }
 
-  // The end of the text needs no push-back: it reads as 0 again anyway.
+  // Gives back c, the character that the last Read returned: a character read from the text is
+  // read from it again, one from the push-back stack goes back there. The end of the text needs
+  // neither: it reads as 0 again anyway.
   void Unread(int c) {
-    if (c == 0 || pushBackCount == 4) return;
+    if (c == 0) return;
+    if (lastRead > 0 && pushBackCount == 0) {
+      cursor -= lastRead;
+      lastRead = 0;
+      if (c == '\n') --line;
+      return;
+    }
+    PushBack(c);
+  }
+
+  // Puts c on the push-back stack, to be read before the text.
+  void PushBack(int c) {
+    if (pushBackCount == 4) return;
+    lastRead = 0;
     if (c == '\n') --line;
     pushBack[pushBackCount++] = static_cast<unsigned char>(c);
   }
@@ -76,6 +91,10 @@ struct ScannerState {
   void ReadWord(std::string& out);
   // A run of digits into out.
   void ReadDigits(std::string& out);
+
+ private:
+  template <typename Accept>
+  void ReadRun(std::string& out, Accept accept);
 };
 
 constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }

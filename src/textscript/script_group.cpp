@@ -43,10 +43,6 @@ int ScriptStateGroup::Compile(std::string_view text, const char* name) {
   NodePtr end(CreateNode());
   end->opcode = OP_RETURN;
   AppendNode(std::move(end));
-
-  std::int32_t page = 0;
-  for (ScriptStateNode* node = Head(); node; node = node->Next())
-    if (node->opcode == OP_PAGEBREAK) node->page = ++page;
   return 0;
 }
 

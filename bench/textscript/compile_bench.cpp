@@ -1,0 +1,206 @@
+// Compile throughput and memory over a generated scenario of the usual shape: mostly message
+// blocks of one to three lines, voices, picture and sound commands, comments, variables, labels
+// and jumps, pages separated by blank lines, CR LF line ends.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "textscript/script_group.h"
+#include "textscript/variables.h"
+
+// Every heap block of the process passes through these, so that the peak of the blocks in use
+// during one compile can be measured; outside that compile they only forward.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void __libc_free(void* pointer);
+}
+
+namespace {
+
+std::atomic<bool> g_metering{false};
+std::atomic<std::int64_t> g_inUse{0};
+std::atomic<std::int64_t> g_peak{0};
+
+void Count(std::int64_t delta) {
+  if (!g_metering.load(std::memory_order_relaxed)) return;
+  std::int64_t now = g_inUse.fetch_add(delta, std::memory_order_relaxed) + delta;
+  std::int64_t peak = g_peak.load(std::memory_order_relaxed);
+  while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+}
+
+std::int64_t Usable(void* pointer) {
+  return (pointer && g_metering.load(std::memory_order_relaxed)) ? static_cast<std::int64_t>(malloc_usable_size(pointer)) : 0;
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t size) {
+  void* p = __libc_malloc(size);
+  Count(Usable(p));
+  return p;
+}
+void* calloc(std::size_t count, std::size_t size) {
+  void* p = __libc_calloc(count, size);
+  Count(Usable(p));
+  return p;
+}
+void* realloc(void* pointer, std::size_t size) {
+  std::int64_t before = Usable(pointer);
+  void* p = __libc_realloc(pointer, size);
+  if (p || size == 0) Count(Usable(p) - before);
+  return p;
+}
+void free(void* pointer) {
+  Count(-Usable(pointer));
+  __libc_free(pointer);
+}
+}
+
+namespace {
+
+class Generator {
+ public:
+  std::uint32_t Next(std::uint32_t bound) {
+    seed_ = seed_ * 1664525u + 1013904223u;
+    return (seed_ >> 8) % bound;
+  }
+  bool Chance(std::uint32_t percent) { return Next(100) < percent; }
+
+ private:
+  std::uint32_t seed_ = 12345;
+};
+
+// One full-width character: hiragana mostly, some katakana and kanji.
+void AppendCharacter(Generator& random, std::string& out) {
+  std::uint32_t kind = random.Next(10);
+  unsigned lead;
+  unsigned trail;
+  if (kind < 6) {
+    lead = 0x82;
+    trail = 0x9F + random.Next(0x53);
+  } else if (kind < 8) {
+    lead = 0x83;
+    trail = 0x40 + random.Next(0x3F);
+  } else {
+    lead = 0x88 + random.Next(0x10);
+    trail = 0x9F + random.Next(0x5D);
+  }
+  out += static_cast<char>(lead);
+  out += static_cast<char>(trail);
+}
+
+void AppendTextLine(Generator& random, std::string& out, int characters) {
+  for (int i = 0; i < characters; ++i) AppendCharacter(random, out);
+  out += "\r\n";
+}
+
+std::string Scenario(std::size_t size) {
+  Generator random;
+  std::string out;
+  int page = 0;
+  char line[64];
+  while (out.size() < size) {
+    ++page;
+    if (page % 250 == 0) {
+      std::snprintf(line, sizeof line, ".LAB SCENE%d\r\n", page / 250);
+      out += line;
+    }
+    if (random.Chance(8)) {
+      std::snprintf(line, sizeof line, ".GRP BG%03u\r\n", random.Next(200));
+      out += line;
+    }
+    if (random.Chance(10)) {
+      std::snprintf(line, sizeof line, ".CHR C%02uA%u\r\n", random.Next(30), random.Next(9));
+      out += line;
+    }
+    if (random.Chance(4)) {
+      std::snprintf(line, sizeof line, ".WAV BGM%02u\r\n", random.Next(40));
+      out += line;
+    }
+    if (random.Chance(4)) {
+      std::snprintf(line, sizeof line, ".S1A SE%03u\r\n", random.Next(300));
+      out += line;
+    }
+    if (random.Chance(3)) out += "// 演出メモ\r\n";
+    if (random.Chance(2)) {
+      std::snprintf(line, sizeof line, ".PST F%02u + 1\r\n", random.Next(50));
+      out += line;
+    }
+    bool voiced = random.Chance(45);
+    if (voiced) {
+      std::snprintf(line, sizeof line, "@V%05u\r\n", random.Next(40000));
+      out += line;
+    }
+    std::uint32_t lines = 1 + random.Next(3);
+    for (std::uint32_t i = 0; i < lines; ++i) AppendTextLine(random, out, 14 + static_cast<int>(random.Next(12)));
+    if (page % 250 == 249) {
+      std::snprintf(line, sizeof line, ".JMP SCENE%d\r\n", page / 250 + 1);
+      out += line;
+    }
+    out += random.Chance(3) ? "＃\r\n" : "\r\n";
+  }
+  return out;
+}
+
+const std::string& TheScenario() {
+  static const std::string scenario = Scenario(4u << 20);
+  return scenario;
+}
+
+void BM_Compile(benchmark::State& state) {
+  const std::string& script = TheScenario();
+  std::int64_t nodes = 0;
+  for (auto _ : state) {
+    auto* group = new TextScript::ScriptStateGroup;
+    group->Compile(script, "scenario.txt");
+    nodes = group->count;
+    state.PauseTiming();
+    delete group;
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(script.size()));
+
+  // One more compile, measured for the peak of the blocks in use above what was there before.
+  g_inUse.store(0);
+  g_peak.store(0);
+  g_metering.store(true);
+  auto* group = new TextScript::ScriptStateGroup;
+  group->Compile(script, "scenario.txt");
+  g_metering.store(false);
+  std::int64_t peak = g_peak.load();
+  delete group;
+  state.counters["script_bytes"] = static_cast<double>(script.size());
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["peak_extra_per_script_byte"] = static_cast<double>(peak) / static_cast<double>(script.size());
+}
+BENCHMARK(BM_Compile)->Unit(benchmark::kMillisecond);
+
+// The floor of any line-based compiler: finding every line end of the same text.
+void BM_LineScanPeer(benchmark::State& state) {
+  const std::string& script = TheScenario();
+  for (auto _ : state) {
+    std::size_t lines = 0;
+    for (const char* p = script.c_str(); *p;) {
+      p += std::strcspn(p, "\r\n");
+      if (*p == '\r') ++p;
+      if (*p == '\n') ++p;
+      ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(script.size()));
+}
+BENCHMARK(BM_LineScanPeer)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,241 @@
+// The script parser. It behaves exactly as the LALR(1) automaton with default reductions of this
+// grammar (56 rules):
+//
+//   script: items                         separators: separator | separators separator
+//   items: (empty) | items item           separator: NL | SHARP_LINE NL | SLASH_LINE NL
+//   item: command | separators            command: one line of kCommands, ending with NL
+//
+// A token is read only when the automaton needs it to decide. So a command's node is made as
+// soon as its NL is taken, with the line that follows; a run of separators becomes one
+// PAGEBREAK once the token after it has been read (the one shift/reduce conflict, on separator
+// tokens after separators, goes to the shift, which keeps each run maximal); and an error is
+// raised at the first token that the automaton cannot take. Token values live in the parser
+// until a node takes them, so an error unwinding the parser frees them.
+#include <cstring>
+#include <utility>
+
+#include "foundation/exception.h"
+#include "textscript/opcodes.h"
+#include "textscript/parser.h"
+#include "textscript/script_group.h"
+#include "textscript/tokens.h"
+#include "textscript/variables.h"
+
+namespace TextScript {
+
+namespace {
+
+// What follows the keyword of a command line, up to its NL.
+enum class Shape {
+  None,           // NL
+  Word,           // WORD NL
+  OptionalWord,   // [WORD] NL
+  OneOrTwoWords,  // WORD [WORD] NL
+  Text,           // TEXT NL
+  WordText,       // WORD TEXT NL
+  Compare,        // WORD ('=' | '<' | '>') WORD WORD NL
+  Assign,         // WORD ('=' | '+' | '-') WORD NL
+};
+
+// After the line: register the first operand, or the first two, as variables; or require a
+// word of one character.
+enum class Check { None, RegisterFirst, RegisterTwo, OneCharacter };
+
+struct Command {
+  int token;
+  Opcode opcode;
+  Shape shape;
+  Check check;
+};
+
+constexpr Command kCommands[] = {
+    {TEXT, OP_MESSAGE, Shape::None, Check::None},  // the text block is the operand itself
+    {SEL, OP_SEL, Shape::WordText, Check::None},
+    {RMS, OP_RMS, Shape::Text, Check::None},
+    {CLM, OP_CLM, Shape::Text, Check::None},
+    {GRP, OP_GRP, Shape::OneOrTwoWords, Check::None},
+    {CHR, OP_CHR, Shape::Word, Check::None},
+    {CHL, OP_CHL, Shape::Word, Check::None},
+    {LGR, OP_LGR, Shape::Word, Check::None},
+    {WAV, OP_WAV, Shape::Word, Check::None},
+    {VOI, OP_VOI, Shape::Word, Check::None},
+    {AT, OP_VOI, Shape::Word, Check::None},
+    {S1A, OP_S1A, Shape::Word, Check::None},
+    {S1B, OP_S1B, Shape::Word, Check::None},
+    {S1M, OP_S1M, Shape::None, Check::None},
+    {S2A, OP_S2A, Shape::Word, Check::None},
+    {S2B, OP_S2B, Shape::Word, Check::None},
+    {S2M, OP_S2M, Shape::None, Check::None},
+    {FLS, OP_FLS, Shape::Word, Check::None},
+    {JMP, OP_JMP, Shape::Word, Check::None},
+    {RJP, OP_RJP, Shape::Word, Check::None},
+    {PJP, OP_PJP, Shape::Compare, Check::RegisterTwo},
+    {PST, OP_PST, Shape::Assign, Check::RegisterFirst},
+    {RSP, OP_RSP, Shape::Word, Check::RegisterFirst},
+    {RST, OP_RST, Shape::Word, Check::OneCharacter},
+    {RSX, OP_RSX, Shape::Word, Check::OneCharacter},
+    {SFS, OP_SFS, Shape::Word, Check::None},
+    {DGR, OP_DGR, Shape::Word, Check::None},
+    {DON, OP_DON, Shape::Word, Check::RegisterFirst},
+    {DOF, OP_DOF, Shape::None, Check::None},
+    {TOF, OP_TOF, Shape::None, Check::None},
+    {IVG, OP_IVG, Shape::Word, Check::None},
+    {SSL, OP_SSL, Shape::Word, Check::None},
+    {END, OP_END, Shape::OptionalWord, Check::None},
+    {END1, OP_END1, Shape::OptionalWord, Check::None},
+    {END2, OP_END2, Shape::OptionalWord, Check::None},
+    {SED, OP_SED, Shape::None, Check::None},
+    {LAB, OP_LAB, Shape::Word, Check::None},
+};
+
+const Command* FindCommand(int token) {
+  for (const Command& command : kCommands)
+    if (command.token == token) return &command;
+  return nullptr;
+}
+
+bool IsSeparatorToken(int token) { return token == NL || token == SHARP_LINE || token == SLASH_LINE; }
+
+class ScriptParser {
+ public:
+  // Page breaks are numbered 1, 2, ... in list order, after those the group already has.
+  explicit ScriptParser(ScriptStateGroup& group) : group_(group) {
+    for (const ScriptStateNode* node = group.Head(); node; node = node->Next())
+      if (node->opcode == OP_PAGEBREAK) ++pages_;
+  }
+
+  void Parse() {
+    for (;;) {
+      int token = Peek();
+      if (token == TOKEN_END) return;
+      if (IsSeparatorToken(token)) Separators();
+      else ParseCommand();
+    }
+  }
+
+ private:
+  // The lookahead, read when first needed.
+  int Peek() {
+    if (!haveToken_) {
+      value_.reset();
+      token_ = yylex(&value_, group_);
+      haveToken_ = true;
+    }
+    return token_;
+  }
+
+  HeapText Take() {
+    haveToken_ = false;
+    return std::move(value_);
+  }
+
+  HeapText Expect(int token) {
+    if (Peek() != token) yyerror("syntax error");
+    return Take();
+  }
+
+  void Separators() {
+    do {
+      int token = Peek();
+      Take();
+      if (token != NL) Expect(NL);
+    } while (IsSeparatorToken(Peek()));
+    Append(OP_PAGEBREAK, 0, {});
+  }
+
+  void ParseCommand() {
+    const Command* command = FindCommand(Peek());
+    if (!command) yyerror("syntax error");
+    HeapText operands[3];
+    int count = 0;
+    char subOp = 0;
+    HeapText first = Take();
+    if (command->token == TEXT) operands[count++] = std::move(first);
+
+    switch (command->shape) {
+      case Shape::None:
+        break;
+      case Shape::Word:
+        operands[count++] = Expect(WORD);
+        break;
+      case Shape::OptionalWord:
+        if (Peek() == WORD) operands[count++] = Take();
+        break;
+      case Shape::OneOrTwoWords:
+        operands[count++] = Expect(WORD);
+        if (Peek() == WORD) operands[count++] = Take();
+        break;
+      case Shape::Text:
+        operands[count++] = Expect(TEXT);
+        break;
+      case Shape::WordText:
+        operands[count++] = Expect(WORD);
+        operands[count++] = Expect(TEXT);
+        break;
+      case Shape::Compare:
+      case Shape::Assign: {
+        operands[count++] = Expect(WORD);
+        const char* operators = command->shape == Shape::Compare ? "=<>" : "=+-";
+        int op = Peek();
+        if (op <= 0 || op > 0xFF || !std::strchr(operators, op)) yyerror("syntax error");
+        Take();
+        subOp = static_cast<char>(op);
+        operands[count++] = Expect(WORD);
+        if (command->shape == Shape::Compare) operands[count++] = Expect(WORD);
+        break;
+      }
+    }
+    Expect(NL);
+
+    switch (command->check) {
+      case Check::None:
+        break;
+      case Check::RegisterTwo:
+        RegisterVariable(operands[1].get(), 0);
+        [[fallthrough]];
+      case Check::RegisterFirst:
+        RegisterVariable(operands[0].get(), 0);
+        break;
+      case Check::OneCharacter:
+        if (operands[0][0] == '\0' || operands[0][1] != '\0') yyerror("変数名は１文字にして下さい");
+        break;
+    }
+    Append(command->opcode, subOp, {operands, operands + count});
+  }
+
+  struct Operands {
+    HeapText* begin;
+    HeapText* end;
+  };
+
+  void Append(Opcode opcode, char subOp, Operands operands) {
+    NodePtr node(group_.CreateNode());
+    node->opcode = opcode;
+    node->subOp = static_cast<std::uint8_t>(subOp);
+    for (HeapText* operand = operands.begin; operand != operands.end; ++operand)
+      node->AddParam(NewValueNode(&group_, VALUE_TEXT, std::move(*operand)));
+    if (opcode == OP_PAGEBREAK) node->page = ++pages_;
+    group_.AppendNode(std::move(node));
+  }
+
+  ScriptStateGroup& group_;
+  int token_ = TOKEN_END;
+  HeapText value_;
+  bool haveToken_ = false;
+  std::int32_t pages_ = 0;
+};
+
+}  // namespace
+
+int yyparse(ScriptStateGroup& group) {
+  ScriptParser(group).Parse();
+  return 0;
+}
+
+void yyerror(const char* message) {
+  const ScriptStateGroup& group = *g_CompilingGroup;
+  DebugPrintf("%s(%d): %s\n", group.fileName.c_str(), -1, message);
+  ThrowException(group.fileName.c_str(), group.scanner.line, 0, nullptr, "%s", message);
+}
+
+}  // namespace TextScript
