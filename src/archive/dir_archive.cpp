@@ -39,12 +39,7 @@ IMappingFile* CDirArchive::OpenMapping(const char* name) { return OpenMappingOf(
 IArchive* CDirArchive::OpenArchive(const char* name) {
   std::string path = Resolve(name);
   if (path.empty() || !platform::IsFile(path)) return nullptr;
-  auto* archive = new CArchive6;
-  if (!archive->LoadIndex(path, 0)) {
-    archive->Release();
-    return nullptr;
-  }
-  return archive;
+  return LoadArchive<CArchive6>(path);
 }
 
 IArchive* CDirArchive::Duplicate() {

@@ -5,23 +5,9 @@
 #include "archive/dir_archive.h"
 #include "foundation/exception.h"
 
-namespace {
+IArchive* CreateArchive5(const char* path) { return LoadArchive<CArchive5>(platform::ToNativePath(path)); }
 
-template <class A>
-IArchive* CreateArchive(const char* path) {
-  auto* archive = new A;
-  if (!archive->LoadIndex(platform::ToNativePath(path), 0)) {
-    archive->Release();
-    return nullptr;
-  }
-  return archive;
-}
-
-}  // namespace
-
-IArchive* CreateArchive5(const char* path) { return CreateArchive<CArchive5>(path); }
-
-IArchive* CreateArchive6(const char* path) { return CreateArchive<CArchive6>(path); }
+IArchive* CreateArchive6(const char* path) { return LoadArchive<CArchive6>(platform::ToNativePath(path)); }
 
 IArchive* OpenArchive(const char* path) {
   platform::File file;

@@ -16,10 +16,6 @@ class CVqxArchive : public CComImpl<IArchive> {
   bool IsCompressed(const char* name) override;
   ICompressedFile* OpenCompressed(const char* name) override;
 
-  // The container file (native path) and the byte offset of the archive in it.
-  const std::string& ContainerPath() const { return m_path; }
-  std::uint64_t Base() const { return m_base; }
-
  protected:
   // An index entry as the walk sees it; a folder's range is [sector, sector + unpackedSize).
   struct Entry {
@@ -69,6 +65,18 @@ class CVqxArchive : public CComImpl<IArchive> {
                std::vector<FileInfo>& out) const;
 };
 
+// A new archive of class A with its index loaded from the container file (native path) at
+// base, the archive lying before limit; null when the index does not load.
+template <class A>
+IArchive* LoadArchive(const std::string& nativePath, std::uint64_t base = 0, std::uint64_t limit = UINT64_MAX) {
+  A* archive = new A;
+  if (!archive->LoadIndex(nativePath, base, limit)) {
+    archive->Release();
+    return nullptr;
+  }
+  return archive;
+}
+
 template <class A>
 IArchive* CVqxArchive::OpenNestedArchive(const char* name) {
   long index = Lookup(name, true);
@@ -76,10 +84,5 @@ IArchive* CVqxArchive::OpenNestedArchive(const char* name) {
   Entry entry = GetEntry(static_cast<std::size_t>(index));
   std::uint64_t offset;
   if (!DataRange(entry, offset)) return nullptr;
-  A* nested = new A;
-  if (!nested->LoadIndex(m_path, offset, offset + entry.storedSize)) {
-    nested->Release();
-    return nullptr;
-  }
-  return nested;
+  return LoadArchive<A>(m_path, offset, offset + entry.storedSize);
 }

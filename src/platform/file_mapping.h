@@ -26,7 +26,6 @@ class FileMapping {
   FileMapping(const FileMapping&) = delete;
   FileMapping& operator=(const FileMapping&) = delete;
 
-  std::uint64_t FileSize() const { return size_; }
   // A view of size bytes from offset (a multiple of AllocationGranularity()); an empty view
   // when the range reaches past the end of the file or the mapping fails.
   MappedView MapView(std::uint64_t offset, std::size_t size) const;
