@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "dxdraw/image_dc.h"
 #include "dxdraw/surface.h"
@@ -102,11 +101,6 @@ int PutCharWith(DxSurface* surface, TextCursor* cursor, std::uint32_t code, DxSu
     return 1;
   }
 
-  char bytes[2];
-  std::string_view text = IsDoubleByte(code) ? std::string_view(bytes, 2) : std::string_view(bytes, 1);
-  bytes[0] = static_cast<char>(IsDoubleByte(code) ? code >> 8 : code);
-  bytes[1] = static_cast<char>(code & 0xFF);
-
   platform::Font* before = dc->SelectFont(cursor->ownFont ? cursor->ownFont : cursor->defaultFont);
   dc->backgroundMode = TRANSPARENT;
   auto output = [&](int x, int y, std::uint32_t colour) {
@@ -114,7 +108,7 @@ int PutCharWith(DxSurface* surface, TextCursor* cursor, std::uint32_t code, DxSu
       BlendGlyph(blendTarget, cursor, *dc, x, y, code, colour);
     } else {
       dc->textColour = colour;
-      TextOutDC(*dc, x, y, text);
+      CharOutDC(*dc, x, y, code);
     }
   };
   auto aroundOf = [&](int x, int y, std::uint32_t colour) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "dxdraw/image.h"
 #include "dxdraw/image_dc.h"
@@ -15,16 +14,6 @@ namespace {
 
 // A page of kanji never comes near this; a font that meets every character starts afresh.
 constexpr std::size_t kMaxCachedCharacters = 4096;
-
-std::string_view CharacterText(std::uint32_t code, char (&bytes)[2]) {
-  if (code < 256) {
-    bytes[0] = static_cast<char>(code);
-    return std::string_view(bytes, 1);
-  }
-  bytes[0] = static_cast<char>(code >> 8);
-  bytes[1] = static_cast<char>(code & 0xFF);
-  return std::string_view(bytes, 2);
-}
 
 }  // namespace
 
@@ -99,8 +88,7 @@ const std::vector<std::uint8_t>& TextFont::Coverage(TextDrawState* state, std::u
   int size = logFont.height;
   int cellWidth = code < 256 ? size / 2 : size;
   std::memset(scratchImage->Bits(), 0, scratchImage->ImageBytes());
-  char bytes[2];
-  DxDraw::TextOutDC(*state->dc, 0, 0, CharacterText(code, bytes));
+  DxDraw::CharOutDC(*state->dc, 0, 0, code);
 
   std::vector<std::uint8_t> coverage(static_cast<std::size_t>(cellWidth) * size);
   for (int cy = 0; cy < size; ++cy) {
@@ -123,10 +111,9 @@ void TextFont::DrawChar(TextDrawState* state, int x, int y, std::uint32_t code, 
   const RECT bounds{0, 0, target ? target->Width() : 0, target ? target->AbsHeight() : 0};
   if (!IntersectRect(*out, cell, bounds) || !state->dc) return;
 
-  char bytes[2];
   if (state->antialiased == 0) {
     state->dc->textColour = colour;
-    DxDraw::TextOutDC(*state->dc, out->left, out->top, CharacterText(code, bytes));
+    DxDraw::CharOutDC(*state->dc, out->left, out->top, code);
     return;
   }
   // The blend reads and writes blue, green, red and transparency bytes.
