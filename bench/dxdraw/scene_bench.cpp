@@ -4,6 +4,7 @@
 // Beside it, a memcpy of the frame. After the runs it prints the time per frame and the ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -117,19 +118,27 @@ void BM_MemcpyFrame(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_MemcpyFrame);
-BENCHMARK_CAPTURE(SceneFrame, Mmx, 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SceneFrame, Plain, 0)->Unit(benchmark::kMicrosecond);
+// Five runs of each, in microseconds; the fastest is the one least disturbed by the rest of the
+// machine.
+void Steady(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true)->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
 
+BENCHMARK(BM_MemcpyFrame)->Apply(Steady);
+BENCHMARK_CAPTURE(SceneFrame, Mmx, 1)->Apply(Steady);
+BENCHMARK_CAPTURE(SceneFrame, Plain, 0)->Apply(Steady);
+
+// Keeps each benchmark's fastest time per frame, in microseconds.
 class TimeReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+        micros[run.run_name.function_name] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> seconds;
+  std::map<std::string, double> micros;
 };
 
 }  // namespace
@@ -138,11 +147,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double copy = reporter.seconds["BM_MemcpyFrame"];
+  double copy = reporter.micros["BM_MemcpyFrame"];
+  std::printf("\nFastest of five runs:\n");
   for (const char* name : {"SceneFrame/Mmx", "SceneFrame/Plain"}) {
-    auto it = reporter.seconds.find(name);
-    if (it == reporter.seconds.end() || copy <= 0) continue;
-    double ms = it->second * 1e3;
+    auto it = reporter.micros.find(name);
+    if (it == reporter.micros.end() || copy <= 0) continue;
+    double ms = it->second / 1e3;
     std::printf("%-18s %.3f ms per presented frame, %.1f x a memcpy of the frame", name, ms, it->second / copy);
     if (std::string(name) == "SceneFrame/Mmx") std::printf("; goal <= 1.5 ms: %s", ms <= 1.5 ? "met" : "MISSED");
     std::printf("\n");
