@@ -12,13 +12,9 @@
 namespace {
 
 // The bytes of one input, read as a stream reader reads a file.
-class MemoryReader : public CComImpl<IStreamReader> {
+class MemoryReader : public CStreamObject<IStreamReader> {
  public:
   MemoryReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  HRESULT QueryInterface(const IID&, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
   bool Open(const char*) override {
     position_ = 0;
     return true;

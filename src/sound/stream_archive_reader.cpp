@@ -10,11 +10,6 @@ CStreamArchiveReader::~CStreamArchiveReader() {
   if (m_archive) m_archive->Release();
 }
 
-HRESULT CStreamArchiveReader::QueryInterface(const IID&, void** object) {
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
 bool CStreamArchiveReader::Open(const char* name) {
   Close();
   m_file = m_archive && name ? m_archive->OpenFile(name) : nullptr;

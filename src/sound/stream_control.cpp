@@ -25,11 +25,6 @@ CStreamControl::~CStreamControl() {
   if (m_reader) m_reader->Release();
 }
 
-HRESULT CStreamControl::QueryInterface(const IID&, void** object) {
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
 bool CStreamControl::Stop(StreamSlot* slot) {
   StopAndReleaseStreamSlot(slot);
   return true;

@@ -11,6 +11,16 @@
 
 struct StreamSlot;
 
+// The stream objects answer no interface query: E_NOINTERFACE with a null object.
+template <class I>
+class CStreamObject : public CComImpl<I> {
+ public:
+  HRESULT QueryInterface(const IID&, void** object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+};
+
 struct IStreamReader : IUnknown {
   // True when opened; a reader that was open is closed first.
   virtual bool Open(const char* name) = 0;
@@ -54,12 +64,11 @@ struct IStreamControl : IUnknown {
 
 // What every decoder shares: the slot protocol over a decoder's Decode and Rewind. A new
 // control owns the reader reference it is given.
-class CStreamControl : public CComImpl<IStreamControl> {
+class CStreamControl : public CStreamObject<IStreamControl> {
  public:
   explicit CStreamControl(IStreamReader* reader) : m_reader(reader) {}
   ~CStreamControl() override;
 
-  HRESULT QueryInterface(const IID& iid, void** object) override;
   bool Stop(StreamSlot* slot) override;
   bool Play(StreamSlot* slot, int speed, std::int32_t attenuation, std::int32_t pan, bool loop) override;
   // A loop rewinds as often as one request needs, so a stream shorter than the request

@@ -3,11 +3,6 @@
 
 #include "sound/stream_readers.h"
 
-HRESULT CStreamFileReader::QueryInterface(const IID&, void** object) {
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
 bool CStreamFileReader::Open(const char* name) {
   Close();
   std::optional<std::string> path = platform::ResolveGamePath("", name ? name : "");

@@ -10,10 +10,9 @@ struct IArchive;
 struct IArchiveFile;
 
 // A plain file, named relative to the working folder; absolute names and ".." are refused.
-class CStreamFileReader : public CComImpl<IStreamReader> {
+class CStreamFileReader : public CStreamObject<IStreamReader> {
  public:
   ~CStreamFileReader() override = default;
-  HRESULT QueryInterface(const IID& iid, void** object) override;
   bool Open(const char* name) override;
   bool Close() override;
   std::uint32_t Read(void* buffer, std::uint32_t count) override;
@@ -27,12 +26,11 @@ class CStreamFileReader : public CComImpl<IStreamReader> {
 };
 
 // An entry of an archive, read through a file handle of its own.
-class CStreamArchiveReader : public CComImpl<IStreamReader> {
+class CStreamArchiveReader : public CStreamObject<IStreamReader> {
  public:
   // Holds a reference of its own on the archive.
   explicit CStreamArchiveReader(IArchive* archive);
   ~CStreamArchiveReader() override;
-  HRESULT QueryInterface(const IID& iid, void** object) override;
   bool Open(const char* name) override;
   bool Close() override;
   // 0 once the entry's end is reached.

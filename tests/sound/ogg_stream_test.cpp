@@ -146,6 +146,23 @@ TEST(CStreamArchiveReader, ReadsTheEntryAndGivesNothingAtItsEnd) {
   reader->Release();
 }
 
+TEST(StreamObjects, AnswerNoInterfaceQuery) {
+  support::TempDir dir;
+  IArchive* archive = OpenDirArchive(dir.Path().c_str());
+  ASSERT_NE(archive, nullptr);
+  IStreamReader* archiveReader = CreateStreamArchiveReader(archive);
+  archive->Release();
+  IStreamControl* control = CreateOggStreamControl(CreateStreamFileReader());
+  for (IUnknown* object : {static_cast<IUnknown*>(archiveReader), static_cast<IUnknown*>(control),
+                           static_cast<IUnknown*>(control->GetReader())}) {
+    void* answer = object;
+    EXPECT_EQ(object->QueryInterface(IID_IUnknown, &answer), E_NOINTERFACE);
+    EXPECT_EQ(answer, nullptr);
+  }
+  control->Release();
+  archiveReader->Release();
+}
+
 TEST(CStreamControl_Ogg, ADamagedStreamEndsItsDataInsteadOfSpinning) {
   SetStreamSize(1);
   std::string ogg = support::EncodeOggVorbis(2, 44100, support::MakeTone(2, 20000, 44100, 330, 8000));

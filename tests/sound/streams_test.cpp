@@ -16,12 +16,8 @@ namespace {
 constexpr std::uint32_t kBlock = 16;
 constexpr std::uint32_t kRing = 8 * kBlock;
 
-class NullReader : public CComImpl<IStreamReader> {
+class NullReader : public CStreamObject<IStreamReader> {
  public:
-  HRESULT QueryInterface(const IID&, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
   bool Open(const char*) override { return true; }
   bool Close() override { return true; }
   std::uint32_t Read(void*, std::uint32_t) override { return 0; }
