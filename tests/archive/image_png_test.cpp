@@ -2,6 +2,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,12 @@ TEST(DecodePngToDib, PicturesTooLargeForMemoryAreRefused) {
   EXPECT_EQ(DecodePngToDib(file.data(), file.size()), nullptr);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].caption, "libpng error");
+}
+
+// The fixture builder itself: a picture libpng refuses to write is an exception, with nothing
+// of the builder left behind by libpng's longjmp.
+TEST(WritePng, APictureLibpngRefusesThrows) {
+  EXPECT_THROW(support::WritePng({1, 1, kPalette, 8, {0}}), std::runtime_error);  // no palette
 }
 
 }  // namespace

@@ -33,16 +33,20 @@ std::size_t PngRowBytes(const PngSpec& spec) {
   return (std::size_t{spec.width} * channels * spec.bitDepth + 7) / 8;
 }
 
-std::string WritePng(const PngSpec& spec) {
-  std::string out;
+namespace {
+
+// The libpng calls of WritePng. Only plain data lives here, since a libpng error comes back
+// through longjmp; false when libpng refused the picture.
+bool EncodePng(const PngSpec& spec, png_colorp palette, int paletteSize, png_color_16p transparent,
+               png_bytepp rows, std::string* out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("libpng could not write the fixture");
+    return false;
   }
   png_set_write_fn(
-      png, &out,
+      png, out,
       [](png_structp p, png_bytep data, png_size_t length) {
         static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
       },
@@ -50,9 +54,22 @@ std::string WritePng(const PngSpec& spec) {
   png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
                spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  if (paletteSize) png_set_PLTE(png, info, palette, paletteSize);
+  if (!spec.paletteAlpha.empty() || transparent) {
+    png_set_tRNS(png, info, spec.paletteAlpha.empty() ? nullptr : spec.paletteAlpha.data(),
+                 static_cast<int>(spec.paletteAlpha.size()), transparent);
+  }
+  png_set_rows(png, info, rows);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+std::string WritePng(const PngSpec& spec) {
   std::vector<png_color> palette;
   for (const auto& c : spec.palette) palette.push_back({c[0], c[1], c[2]});
-  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_color_16 transparent{};
   if (spec.transparentColor) {
     transparent.gray = (*spec.transparentColor)[0];
@@ -60,17 +77,15 @@ std::string WritePng(const PngSpec& spec) {
     transparent.green = (*spec.transparentColor)[1];
     transparent.blue = (*spec.transparentColor)[2];
   }
-  if (!spec.paletteAlpha.empty() || spec.transparentColor) {
-    png_set_tRNS(png, info, spec.paletteAlpha.empty() ? nullptr : spec.paletteAlpha.data(),
-                 static_cast<int>(spec.paletteAlpha.size()), spec.transparentColor ? &transparent : nullptr);
-  }
-  std::vector<png_bytep> rows(spec.height);
   const std::size_t rowBytes = PngRowBytes(spec);
   if (spec.rows.size() != rowBytes * spec.height) throw std::invalid_argument("PNG fixture rows have the wrong size");
+  std::vector<png_bytep> rows(spec.height);
   for (std::uint32_t y = 0; y < spec.height; ++y) rows[y] = const_cast<png_bytep>(spec.rows.data() + y * rowBytes);
-  png_set_rows(png, info, rows.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
+  std::string out;
+  if (!EncodePng(spec, palette.data(), static_cast<int>(palette.size()), spec.transparentColor ? &transparent : nullptr,
+                 rows.data(), &out)) {
+    throw std::runtime_error("libpng could not write the fixture");
+  }
   return out;
 }
 
