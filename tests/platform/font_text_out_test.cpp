@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/font.h"
@@ -73,12 +74,28 @@ TEST(TextOut, BottomUpTargetsMatchTopDownOnes) {
 
 TEST(TextOut, ClipsAtEveryEdge) {
   std::unique_ptr<platform::Font> font = Gothic(32);
-  std::set<std::pair<int, int>> covered = Covered(*font, 0x8160, -12, -15);
-  PixelBuffer buffer(10, 8, 32, 0xFFFFFFFF);
-  font->TextOut(buffer.Target(), -12, -15, "\x81\x60", 0x000000);
-  font->TextOut(buffer.Target(), 9, 7, "\x81\x60", 0x000000);  // only its top-left corner could land
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 9; ++x) EXPECT_EQ(buffer.At(x, y) == 0, covered.count({x, y}) == 1) << x << "," << y;
+  // The glyph's middle, from its cell's top-left.
+  std::set<std::pair<int, int>> atOrigin = Covered(*font, 0x8160, 0, 0);
+  ASSERT_FALSE(atOrigin.empty());
+  auto [minX, maxX] = std::minmax_element(atOrigin.begin(), atOrigin.end());
+  int midX = (minX->first + maxX->first) / 2, midY = 0;
+  for (const auto& [x, y] : atOrigin) midY += y;
+  midY /= static_cast<int>(atOrigin.size());
+  // Centred on the top-left corner, then on the bottom-right one: a run cut at an edge must not
+  // wrap into the neighbouring row, so every pixel is checked.
+  const int width = 10, height = 8;
+  std::set<std::pair<int, int>> covered = Covered(*font, 0x8160, -midX, -midY);
+  covered.merge(Covered(*font, 0x8160, width - midX, height - midY));
+  PixelBuffer buffer(width, height, 32, 0xFFFFFFFF);
+  font->TextOut(buffer.Target(), -midX, -midY, "\x81\x60", 0x000000);
+  font->TextOut(buffer.Target(), width - midX, height - midY, "\x81\x60", 0x000000);
+  int lit = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      EXPECT_EQ(buffer.At(x, y) == 0, covered.count({x, y}) == 1) << x << "," << y;
+      lit += buffer.At(x, y) == 0;
+    }
+  EXPECT_GT(lit, 4);
 }
 
 TEST(TextOut, InvalidCodesAndALoneLeadByteOnlyAdvance) {
