@@ -35,8 +35,9 @@ class CZipFile : public CCompressedFileBase {
   static constexpr std::uint32_t kOutputBlock = 0x8000;
 
   CZipFile(IArchiveFile* file, std::uint64_t unpackedSize) : CCompressedFileBase(file, unpackedSize) {}
-  // The bytes inflated, 0 when the stream is broken, ends short of a success or would produce
-  // more than the unpacked size; what was not produced is zero-filled.
+  // The bytes inflated, 0 when the stream is broken or ends short of a success; what was not
+  // produced is zero-filled. One piece stops where the destination ends; streamed, a stream
+  // that would produce more than the unpacked size gives 0.
   std::uint64_t ReadAll(void* destination) override;
 
   // The most a zlib stream of storedSize bytes can inflate to.
