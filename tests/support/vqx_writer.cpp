@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <deque>
 #include <fstream>
 
 #include "archive/vqx_format.h"
@@ -68,6 +67,7 @@ VqxWriter::Node& VqxWriter::NewLeaf(std::string_view path) {
 }
 
 void VqxWriter::AddFile(std::string_view path, std::string_view bytes, bool compress) {
+  if (compress && bytes.size() > UINT32_MAX) throw std::invalid_argument("VQX entry over 4 GiB unpacked");
   Node& leaf = NewLeaf(path);
   if (!compress || bytes.empty()) {
     leaf.stored = bytes;
@@ -116,6 +116,8 @@ std::string VqxWriter::Build() const {
   std::uint64_t nextSector = (indexSize + kVqxSectorSize - 1) / kVqxSectorSize;
   for (std::size_t i = 0; i < count; ++i) {
     if (order[i]->folder) continue;
+    if (order[i]->stored.size() > UINT32_MAX || nextSector > UINT32_MAX)
+      throw std::invalid_argument("VQX entry beyond 32-bit sizes or sectors: " + order[i]->name);
     sectors[i] = static_cast<std::uint32_t>(nextSector);
     nextSector += (order[i]->stored.size() + kVqxSectorSize - 1) / kVqxSectorSize;
   }

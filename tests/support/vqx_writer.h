@@ -26,7 +26,7 @@ class VqxWriter {
 
   // The archive image; throws std::invalid_argument for what the format cannot hold (a
   // version-5 name over 20 bytes or folder name that begins with a byte over 0x7F, more than
-  // 65535 entries).
+  // 65535 entries, sizes or sectors beyond 32 bits).
   std::string Build() const;
   // Build() written to a file (native path).
   void WriteTo(const std::string& nativePath) const;
