@@ -117,7 +117,7 @@ struct FourTimesPathTest : ::testing::Test {
   TextCursor cursor;
 };
 
-TEST_F(FourTimesPathTest, FullCoverageOnATransparentTargetIsPureColourAtOpacity240) {
+TEST_F(FourTimesPathTest, ATransparentTargetTakesThePureColourAtTheCoveragesOpacity) {
   cursor.textColour = 0x3366CC;
   DxDraw::PutChar(&surface, &cursor, 0x82A0);
   for (int y = 0; y < 16; ++y)
@@ -126,6 +126,10 @@ TEST_F(FourTimesPathTest, FullCoverageOnATransparentTargetIsPureColourAtOpacity2
       EXPECT_EQ(Pixel(surface, x, y), covered ? Bgrt(0x33, 0x66, 0xCC, 15) : 0xFF000000u) << x << "," << y;
     }
   EXPECT_EQ(surface.update, (RECT{0, 0, 16, 16}));
+  // Half a block (coverage 120): still the pure colour, opaque in proportion.
+  DxDraw::PutChar(&surface, &cursor, 'A');
+  EXPECT_EQ(Pixel(surface, 16 + 2, 4), Bgrt(0x33, 0x66, 0xCC, 255 - 120));
+  EXPECT_EQ(Pixel(surface, 16 + 3, 4), 0xFF000000u);
 }
 
 TEST_F(FourTimesPathTest, OpaqueTargetsBlendByCoverage) {
