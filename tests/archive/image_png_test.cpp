@@ -8,6 +8,7 @@
 
 #include "archive/archive.h"
 #include "archive/image_decode.h"
+#include "dib_fixture.h"
 #include "platform/debug_output.h"
 #include "platform/message_box.h"
 #include "support/image_writer.h"
@@ -15,26 +16,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes PixelBytes(const PackedDib& dib) {
-  const std::uint8_t* bits = dib.Bits();
-  return Bytes(bits, bits + std::size_t{dib.Stride()} * dib.header.biHeight);
-}
-
-Bytes TableBytes(const PackedDib& dib) {
-  const auto* table = reinterpret_cast<const std::uint8_t*>(dib.ColorTable());
-  return Bytes(table, table + std::size_t{dib.ColorCount()} * 4);
-}
-
-Bytes GreyRamp(int entries) {
-  Bytes table;
-  for (int i = 0; i < entries; ++i) {
-    const auto v = static_cast<std::uint8_t>(i * 255 / (entries - 1));
-    table.insert(table.end(), {v, v, v, 0});
-  }
-  return table;
-}
+using namespace dib_test;
 
 struct PngCase {
   const char* name;

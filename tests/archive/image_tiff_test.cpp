@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/image_decode.h"
+#include "dib_fixture.h"
 #include "platform/debug_output.h"
 #include "platform/message_box.h"
 #include "support/image_writer.h"
@@ -12,27 +13,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes PixelBytes(const PackedDib& dib) {
-  const std::uint8_t* bits = dib.Bits();
-  return Bytes(bits, bits + std::size_t{dib.Stride()} * dib.header.biHeight);
-}
-
-Bytes TableBytes(const PackedDib& dib) {
-  const auto* table = reinterpret_cast<const std::uint8_t*>(dib.ColorTable());
-  return Bytes(table, table + std::size_t{dib.ColorCount()} * 4);
-}
-
-Bytes Ramp(int entries, bool inverted) {
-  Bytes table;
-  for (int i = 0; i < entries; ++i) {
-    auto v = static_cast<std::uint8_t>(i * 255 / (entries - 1));
-    if (inverted) v = static_cast<std::uint8_t>(255 - v);
-    table.insert(table.end(), {v, v, v, 0});
-  }
-  return table;
-}
+using namespace dib_test;
 
 // A colour map of 2^bits entries whose first entries are the given (red, green, blue) values.
 std::vector<std::uint16_t> ColorMap(int bits, const std::vector<std::array<std::uint16_t, 3>>& colours) {
@@ -107,17 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  PaletteTable(4, {0, 0, 0, 0, 255, 255, 255, 0}),
                  {0x12, 0x30, 0, 0}},
-        TiffCase{"grey8", {2, 1, 1, 8, PHOTOMETRIC_MINISBLACK, 1, {7, 200}}, 8, Ramp(256, false), {7, 200, 0, 0}},
-        TiffCase{"grey8_min_is_white", {1, 1, 1, 8, PHOTOMETRIC_MINISWHITE, 1, {7}}, 8, Ramp(256, true), {7, 0, 0, 0}},
+        TiffCase{"grey8", {2, 1, 1, 8, PHOTOMETRIC_MINISBLACK, 1, {7, 200}}, 8, GreyRamp(256), {7, 200, 0, 0}},
+        TiffCase{"grey8_min_is_white", {1, 1, 1, 8, PHOTOMETRIC_MINISWHITE, 1, {7}}, 8, GreyRamp(256, true), {7, 0, 0, 0}},
         TiffCase{"bilevel_width33",
                  {33, 1, 1, 1, PHOTOMETRIC_MINISBLACK, 1, {0xAA, 0xAA, 0xAA, 0xAA, 0x80}},
                  1,
-                 Ramp(2, false),
+                 GreyRamp(2),
                  {0xAA, 0xAA, 0xAA, 0xAA, 0x80, 0, 0, 0}},
         TiffCase{"strips_of_two",
                  {1, 5, 1, 8, PHOTOMETRIC_MINISBLACK, 2, {1, 2, 3, 4, 5}},
                  8,
-                 Ramp(256, false),
+                 GreyRamp(256),
                  {5, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0}}),
     [](const testing::TestParamInfo<TiffCase>& info) { return std::string(info.param.name); });
 
