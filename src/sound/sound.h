@@ -14,7 +14,6 @@ struct SoundConfig {
   std::uint32_t sampleRate = 44100;  // 22050 for "SoundFreq" 1, 11025 for 2
   std::uint16_t channels = 2;
   std::uint16_t bitsPerSample = 16;
-  std::uint32_t cooperativeLevel = 2;
   std::uint32_t highPriorityThread = 0;  // 1 when "SoundPriority" is above 0
   std::uint32_t directMusic = 0;
   // "StreamSize": seconds of sound held by a stream buffer (copied to g_StreamSize).
