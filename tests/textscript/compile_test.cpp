@@ -23,7 +23,7 @@ class CompileTable : public ScriptTest, public ::testing::WithParamInterface<Com
 
 TEST_P(CompileTable, GivesTheNodes) {
   const CompileCase& c = GetParam();
-  support::AddFuzzSeed("textscript_compile", c.name, c.text);
+  support::AddFuzzSeed("script_compile", c.name, c.text);
   ScriptStateGroup group;
   CompileText(group, c.text);
   EXPECT_EQ(Dump(group), c.nodes);
@@ -96,7 +96,7 @@ class CompileErrors : public ScriptTest, public ::testing::WithParamInterface<Er
 
 TEST_P(CompileErrors, ReportTheLineAndText) {
   const ErrorCase& c = GetParam();
-  support::AddFuzzSeed("textscript_compile", c.name, c.text);
+  support::AddFuzzSeed("script_compile", c.name, c.text);
   platform::DebugCapture capture;
   EXPECT_EQ(CompileError(c.text), c.error);
   EXPECT_EQ(capture.Text(), c.debugLine);

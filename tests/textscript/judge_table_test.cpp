@@ -56,7 +56,7 @@ class Judge : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    support::AddFuzzSeed("textscript_judge", "iv", JudgeFile());
+    support::AddFuzzSeed("script_compile", "iv", JudgeFile());
     group.LoadJudgeTables(JudgeFile(), "iv.txt");
     CompileText(group, Labels());
   }
@@ -150,7 +150,7 @@ class JudgeFileErrors : public ScriptTest, public ::testing::WithParamInterface<
 
 TEST_P(JudgeFileErrors, AreCompileErrorsOfTheFile) {
   const FileErrorCase& c = GetParam();
-  support::AddFuzzSeed("textscript_judge", c.name, c.text);
+  support::AddFuzzSeed("script_compile", c.name, c.text);
   ScriptStateGroup group;
   platform::DebugCapture capture;
   try {

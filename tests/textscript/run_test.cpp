@@ -292,5 +292,19 @@ TEST_F(Run, WaitActIsSteppedUntilItEnds) {
   EXPECT_EQ(group.waitAct, nullptr);
 }
 
+TEST_F(Run, ScriptExceptionFromAWaitFreesTheWaitAct) {
+  TextScript::SetRunLoopHooks({[] {
+                                 if (++g_frames == 2) throw ScriptException{1};
+                               },
+                               nullptr});
+  CompileText(group, ".PST V = 3\n.SFS W5\n.PST V = 4\n");
+  EXPECT_EQ(group.Run(-1), 2);
+  EXPECT_EQ(group.waitAct, nullptr);
+  EXPECT_EQ(g_VariableSnapshot.Find(0, "V")->value.number, 3);
+  int freeRecords = 0;
+  for (ACT* act = g_FreeACT; act; act = act->next) ++freeRecords;
+  EXPECT_EQ(freeRecords, kACTRecordCount - kACTSlotCount);
+}
+
 }  // namespace
 }  // namespace textscript_test
