@@ -269,6 +269,12 @@ TEST_F(StreamsTest, SpeedScalesTheRateAndAnUnplayableRateIsReported) {
   EXPECT_EQ(Slot(0).format.avgBytesPerSec, 352800u);
   ASSERT_NE(Start(1, new FakeDecoder(1000), false, 4096), -1);
   EXPECT_EQ(Slot(1).format.samplesPerSec, 44100u);
+  backend_.Pull(10);  // the device runs at 44100 Hz
+  {
+    std::lock_guard<std::recursive_mutex> guard(g_SoundLock);
+    EXPECT_EQ(Slot(0).buffer->GetCurrentPosition(), 20u * 4);  // twice the frames
+    EXPECT_EQ(Slot(1).buffer->GetCurrentPosition(), 10u * 4);
+  }
 
   platform::MessageBoxRecorder boxes;
   EXPECT_EQ(Start(2, new FakeDecoder(1000), false, 0x7FFFFFFF), -1);  // rate × speed needs 64 bits
