@@ -13,17 +13,20 @@ namespace {
 
 class EffectsTest : public SoundEngineTest {
  protected:
-  void Load(int slot, int frames) {
+  // The image, gone once loaded.
+  std::string Load(int slot, int frames) {
     std::vector<std::int16_t> samples(2 * static_cast<std::size_t>(frames), 1000);
     std::string image = support::MakePcmWave(2, 44100, 16, support::Pcm16Bytes(samples));
     LoadSoundEffect(slot, image.data(), static_cast<std::uint32_t>(image.size()));
+    return image;
   }
 };
 
 TEST_F(EffectsTest, LoadingKeepsACopyOfTheImageAndMakesItsBuffer) {
-  Load(3, 100);
+  std::string image = Load(3, 100);
   EXPECT_NE(g_SoundEffectSlots[3].buffer, nullptr);
-  EXPECT_EQ(g_SoundEffectSlots[3].size, g_SoundEffectSlots[3].image.size());
+  EXPECT_EQ(g_SoundEffectSlots[3].size, image.size());
+  EXPECT_EQ(std::string(g_SoundEffectSlots[3].image.begin(), g_SoundEffectSlots[3].image.end()), image);
   EXPECT_EQ(g_SoundEffectSlots[3].buffer->Size(), 400u);
 
   platform::DebugCapture debug;
