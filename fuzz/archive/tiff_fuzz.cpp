@@ -1,24 +1,16 @@
-// Decodes arbitrary bytes as a TIFF file; boxes and debug lines are answered quietly.
+// Decodes arbitrary bytes as a TIFF file.
 #include <cstddef>
 #include <cstdint>
 
 #include "archive/image_decode.h"
-#include "platform/debug_output.h"
-#include "platform/message_box.h"
+#include "decoded_picture.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::SetMessageBoxPresenter([](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-  platform::SetDebugSink([](const char*) {});
+  SilenceReports();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PackedDibPtr dib = LoadTiffFromMemory(data, size);
-  if (dib) {
-    // Touch every byte the header claims, so a short block shows up under the sanitizer.
-    const DibView view = dib->View();
-    volatile std::uint8_t sum = 0;
-    for (std::uint32_t i = 0; i < view.imageBytes; ++i) sum = sum + view.bits[i];
-  }
+  TouchPicture(LoadTiffFromMemory(data, size).get());
   return 0;
 }

@@ -1,0 +1,23 @@
+// What the picture decoder targets share: boxes and debug lines answered quietly, and a read of
+// every byte that a decoded picture's header claims, so that a short block shows up under the
+// sanitizer.
+#pragma once
+
+#include <cstdint>
+
+#include "archive/image_dib.h"
+#include "platform/debug_output.h"
+#include "platform/message_box.h"
+
+inline void SilenceReports() {
+  platform::SetMessageBoxPresenter([](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
+  platform::SetDebugSink([](const char*) {});
+}
+
+inline void TouchPicture(const PackedDib* dib) {
+  if (!dib) return;
+  const DibView view = dib->View();
+  volatile std::uint8_t sum = 0;
+  for (std::uint32_t i = 0; i < view.colorCount; ++i) sum = sum + view.colorTable[i].rgbRed;
+  for (std::uint32_t i = 0; i < view.imageBytes; ++i) sum = sum + view.bits[i];
+}
