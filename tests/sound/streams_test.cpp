@@ -189,6 +189,14 @@ TEST_F(StreamsTest, LoopsRepeatWithoutAGapWhateverTheirLength) {
   }
 }
 
+TEST_F(StreamsTest, AnEmptyStreamLoopsSilenceOrEndsAtTheFirstPass) {
+  ASSERT_NE(Start(0, new FakeDecoder(0), true), -1);  // returns: nothing to repeat
+  EXPECT_EQ(Listen(0, 10), std::vector<std::uint8_t>(10 * kBlock, 0));
+  ASSERT_NE(Start(1, new FakeDecoder(0), false), -1);
+  ServiceSound();  // nothing to wait for
+  EXPECT_EQ(GetStreamId(1), -1);
+}
+
 TEST_F(StreamsTest, ATinyLoopIsDecodedOncePerRequestAndCopied) {
   auto* decoder = new FakeDecoder(4);
   ASSERT_NE(Start(0, decoder, true), -1);
