@@ -27,7 +27,7 @@ class XmlNode {
   const std::vector<std::unique_ptr<XmlNode>>& Children() const { return children_; }
   const std::string& Text() const { return text_; }
 
-  // The first child element of that name, or null.
+  // The first child of that name (text children have empty names), or null.
   XmlNode* FindChild(std::string_view name) const;
   // The first attribute of that name, or null; the value is the pair's second string.
   const XmlAttribute* FindAttribute(std::string_view name) const;

@@ -94,9 +94,9 @@ TEST(ParseXML, EmptyElementKeepsItsAttributesAndHasNoChildren) {
 }
 
 TEST(ParseXML, StartTagToleratesAttributesRightAfterTheNameAndStrayCharacters) {
-  auto root = Parse("<a x=\"1\",y=\"2\" , z='3'>t</a>");
+  auto root = Parse("<a x=\"1\",y=\"2\" , z='3'w=\"4\">t</a>");
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->Attributes(), (XmlAttributes{{"x", "1"}, {"y", "2"}, {"z", "3"}}));
+  EXPECT_EQ(root->Attributes(), (XmlAttributes{{"x", "1"}, {"y", "2"}, {"z", "3"}, {"w", "4"}}));
   // A tab ends a quoted value early and is not kept.
   auto tabbed = Parse("<a x=\"1\t\">t</a>");
   ASSERT_NE(tabbed, nullptr);
@@ -213,6 +213,13 @@ TEST(XmlParser, ReportsInstructionsCommentsAndTextAfterTheRoot) {
   EXPECT_EQ(ParseEvents("<?pi x?>pre<a k='v'>t<!--c--></a>post<!-- -->", ok), XmlParser::kOk);
   EXPECT_EQ(ok.events, (std::vector<std::string>{"doc", "pi:<?pi x?>", "start:a:1", "text:t", "pi:<!--c-->",
                                                  "end:a", "text:post", "pi:<!-- -->"}));
+}
+
+TEST(XmlParser, HyphenPairsInACommentAreTakenFromTheLeft) {
+  // "--y" keeps one hyphen of its pair; "--->" is a pair followed by "-", then "->": no end.
+  Recorder r;
+  EXPECT_EQ(ParseEvents("<a><!--x--y---> z--></a>", r), XmlParser::kOk);
+  EXPECT_EQ(r.events, (std::vector<std::string>{"doc", "start:a:0", "pi:<!--x-y--> z-->", "end:a"}));
 }
 
 TEST(XmlParser, AHandlerReturningFalseStopsWithOne) {
