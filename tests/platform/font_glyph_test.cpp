@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numeric>
 
 #include "platform/font.h"
 #include "platform/font_codes.h"
@@ -71,6 +72,13 @@ TEST(Font, GreyGlyphsHave65LevelsInPaddedTopDownRows) {
   }
   // "g" descends below the baseline, "あ" does not reach the top of the cell.
   EXPECT_LT(font->Grey('g').originY - font->Grey('g').height, 0);
+  EXPECT_LT(font->Grey(0x82A0).originY, font->Ascent());
+  // Rows run top-down: the bar of a "T" comes first, its stem last.
+  const platform::GreyGlyph& t = font->Grey('T');
+  auto ink = [&](int row) {
+    return std::accumulate(t.bits.begin() + row * t.stride, t.bits.begin() + (row + 1) * t.stride, 0);
+  };
+  EXPECT_GT(ink(0), 2 * ink(t.height - 1));
 }
 
 TEST(Font, BlankAndInvalidCodesAdvanceWithoutPixels) {
