@@ -179,10 +179,13 @@ void BM_Compile(benchmark::State& state) {
   group->Compile(script, "scenario.txt");
   g_metering.store(false);
   std::int64_t peak = g_peak.load();
+  std::int64_t kept = g_inUse.load();  // the compiled nodes, parameters and texts
   delete group;
+  auto perScriptByte = [&](std::int64_t bytes) { return static_cast<double>(bytes) / static_cast<double>(script.size()); };
   state.counters["script_bytes"] = static_cast<double>(script.size());
   state.counters["nodes"] = static_cast<double>(nodes);
-  state.counters["peak_extra_per_script_byte"] = static_cast<double>(peak) / static_cast<double>(script.size());
+  state.counters["peak_extra_per_script_byte"] = perScriptByte(peak);
+  state.counters["result_per_script_byte"] = perScriptByte(kept);
 }
 BENCHMARK(BM_Compile)->Unit(benchmark::kMillisecond);
 

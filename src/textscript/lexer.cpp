@@ -7,7 +7,6 @@
 
 namespace TextScript {
 
-// The token text being collected; a growing buffer, so that tokens of any length compile whole.
 std::string g_TokenBuffer;
 
 namespace {
@@ -41,7 +40,7 @@ HeapText ReadTextBlock(ScannerState& s) {
     int next = s.Read();
     if (!platform::IsLeadByte(static_cast<unsigned char>(next))) {
       s.Unread(next);
-      s.Unread('\n');  // the line end is read again as the NL after the block
+      s.PushBack('\n');  // the line end, read again as the NL after the block
       break;
     }
     s.Unread(next);

@@ -32,7 +32,10 @@ struct ScannerState {
       lastRead = 0;
     } else {
       c = static_cast<unsigned char>(*cursor);
-      if (c == 0) return 0;
+      if (c == 0) {
+        lastRead = 0;
+        return 0;
+      }
       lastRead = (c == '\r' && cursor[1] == '\n') ? 2 : 1;
       cursor += lastRead;
       if (c == '\r') c = '\n';

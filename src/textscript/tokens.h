@@ -2,6 +2,8 @@
 // character comes back as its own code, which no rule accepts.
 #pragma once
 
+#include <string>
+
 #include "textscript/value_node.h"
 
 namespace TextScript {
@@ -52,6 +54,9 @@ enum ScriptToken : int {
   S2B = 298,
   S2M = 299,
 };
+
+// The text of the token being read; it grows, so that tokens of any length compile whole.
+extern std::string g_TokenBuffer;
 
 // The next token of the group's scanner; WORD and TEXT leave their text in value. A full stop
 // followed by a word that is no keyword throws ScriptError2 (current line,
