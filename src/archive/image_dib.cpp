@@ -106,6 +106,16 @@ PackedDibPtr CreateDib(int bits, std::int64_t height, std::int64_t width) {
   return dib;
 }
 
+void FillGreyRamp(PackedDib& dib, bool inverted) {
+  const std::uint32_t entries = dib.ColorCount();
+  RGBQUAD* table = dib.ColorTable();
+  for (std::uint32_t i = 0; i < entries; ++i) {
+    auto v = static_cast<std::uint8_t>(entries > 1 ? i * 255 / (entries - 1) : 0);
+    if (inverted) v = static_cast<std::uint8_t>(255 - v);
+    table[i] = {v, v, v, 0};
+  }
+}
+
 std::uint64_t DibColorTableSize(const BITMAPINFOHEADER& header) {
   if (header.biClrUsed != 0) return std::uint64_t{4} * header.biClrUsed;
   switch (header.biBitCount) {

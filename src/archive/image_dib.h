@@ -89,6 +89,10 @@ PackedDibPtr AllocatePackedDib(int bits, std::int64_t width, std::int64_t height
 // bits * width * height / 8 and a resolution of 2834 pixels per metre; null on failure.
 PackedDibPtr CreateDib(int bits, std::int64_t height, std::int64_t width);
 
+// Fills the whole colour table with the grey ramp of its entries: entry i = i * 255 / (entries -
+// 1) in blue, green and red, or 255 minus that when inverted.
+void FillGreyRamp(PackedDib& dib, bool inverted = false);
+
 // Bytes of the colour table of a 40-byte header: 4 * biClrUsed when that is not 0, else 8, 64
 // or 1024 for 1, 4 or 8 bits, else 0.
 std::uint64_t DibColorTableSize(const BITMAPINFOHEADER& header);

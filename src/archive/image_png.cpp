@@ -45,13 +45,6 @@ void PngReadFromMemory(png_structp png, png_bytep destination, png_size_t length
   decode->left -= length;
 }
 
-void FillGreyRamp(RGBQUAD* table, int entries) {
-  for (int i = 0; i < entries; ++i) {
-    const auto v = static_cast<std::uint8_t>(i * 255 / (entries - 1));
-    table[i] = {v, v, v, 0};
-  }
-}
-
 // Returns false when libpng reported an error (its box has been shown); d.dib is then freed by
 // the caller.
 bool DecodeRows(PngDecode& d) {
@@ -118,11 +111,11 @@ bool DecodeRows(PngDecode& d) {
 
   d.dib = AllocatePackedDib(bits, width, height, static_cast<std::uint32_t>(entries)).release();
   if (!d.dib) png_error(png, "picture too large");
-  RGBQUAD* table = d.dib->ColorTable();
   if (palette) {
+    RGBQUAD* table = d.dib->ColorTable();
     for (int i = 0; i < entries; ++i) table[i] = {palette[i].blue, palette[i].green, palette[i].red, 0};
   } else if (entries) {
-    FillGreyRamp(table, entries);
+    FillGreyRamp(*d.dib);
   }
 
   // The picture's top row goes last in the block.

@@ -95,9 +95,9 @@ int CheckColormap(std::uint32_t entries, const std::uint16_t* red, const std::ui
 enum class RowForm { Bytes, Rgb, Rgba };
 
 bool FillColorTable(TIFF* tiff, PackedDib& dib, std::uint16_t photometric, std::uint16_t bitsPerSample) {
-  const std::uint32_t entries = 1u << bitsPerSample;
-  RGBQUAD* table = dib.ColorTable();
   if (photometric == PHOTOMETRIC_PALETTE) {
+    const std::uint32_t entries = 1u << bitsPerSample;
+    RGBQUAD* table = dib.ColorTable();
     std::uint16_t* red = nullptr;
     std::uint16_t* green = nullptr;
     std::uint16_t* blue = nullptr;
@@ -109,12 +109,7 @@ bool FillColorTable(TIFF* tiff, PackedDib& dib, std::uint16_t photometric, std::
     for (std::uint32_t i = entries; i-- > 0;) table[i] = {level(blue[i]), level(green[i]), level(red[i]), 0};
     return true;
   }
-  const bool inverted = photometric == PHOTOMETRIC_MINISWHITE;
-  for (std::uint32_t i = 0; i < entries; ++i) {
-    auto v = static_cast<std::uint8_t>(i * 255 / (entries - 1));
-    if (inverted) v = static_cast<std::uint8_t>(255 - v);
-    table[i] = {v, v, v, 0};
-  }
+  FillGreyRamp(dib, photometric == PHOTOMETRIC_MINISWHITE);
   return true;
 }
 

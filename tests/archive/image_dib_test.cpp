@@ -140,6 +140,19 @@ TEST(DibColorTableSize, CountsEntriesOrTheBitCountsTable) {
   EXPECT_EQ(DibColorTableSize(h), std::uint64_t{4} * 0xFFFFFFFF);
 }
 
+TEST(FillGreyRamp, FillsTheWholeTableUpwardsOrInverted) {
+  PackedDibPtr four = AllocatePackedDib(8, 1, 1, 4);
+  ASSERT_NE(four, nullptr);
+  FillGreyRamp(*four);
+  EXPECT_EQ(four->ColorTable()[1].rgbGreen, 85);
+  EXPECT_EQ(four->ColorTable()[3].rgbRed, 255);
+  PackedDibPtr two = CreateDib(1, 1, 1);
+  FillGreyRamp(*two, true);
+  EXPECT_EQ(two->ColorTable()[0].rgbBlue, 255);
+  EXPECT_EQ(two->ColorTable()[1].rgbBlue, 0);
+  EXPECT_EQ(two->ColorTable()[1].rgbReserved, 0);
+}
+
 TEST(PackedDib, ViewDescribesTheBlock) {
   PackedDibPtr dib = AllocatePackedDib(4, 3, 2, 5);
   ASSERT_NE(dib, nullptr);
