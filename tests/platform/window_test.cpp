@@ -29,6 +29,13 @@ class WindowTest : public ::testing::Test {
     while (window_->PollEvent(event)) events.push_back(event);
     return events;
   }
+  // The ids of the command events among Events().
+  std::vector<int> Commands() {
+    std::vector<int> ids;
+    for (const WindowEvent& e : Events())
+      if (e.type == WindowEvent::Type::Command) ids.push_back(e.value);
+    return ids;
+  }
   void Key(SDL_Scancode scancode, bool down, Uint16 mod = 0) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -70,19 +77,18 @@ TEST_F(WindowTest, AcceleratorsBecomeCommandsAndKeysFeedTheKeyState) {
   Key(SDL_SCANCODE_RETURN, false, KMOD_LALT);
   Key(SDL_SCANCODE_Z, true, KMOD_LCTRL);
   Key(SDL_SCANCODE_RETURN, true);
-  std::vector<WindowEvent> events = Events();
-  std::vector<int> commands;
-  for (const WindowEvent& e : events)
-    if (e.type == WindowEvent::Type::Command) commands.push_back(e.value);
-  EXPECT_EQ(commands, (std::vector<int>{40001, 40012}));
+  EXPECT_EQ(Commands(), (std::vector<int>{40001, 40012}));
   std::uint8_t keys[256];
   ASSERT_TRUE(platform::ReadKeyboardState(keys));
   EXPECT_EQ(keys[platform::dik::kReturn], 0x80);
   EXPECT_EQ(keys[platform::dik::kZ], 0x80);
 
+  Key(SDL_SCANCODE_F10, true);
+  Key(SDL_SCANCODE_F10, false);
+  EXPECT_EQ(Commands(), (std::vector<int>{7}));
   menu_.EnableItem(7, false);  // a greyed item's accelerator sends nothing
   Key(SDL_SCANCODE_F10, true);
-  EXPECT_TRUE(Events().empty());
+  EXPECT_EQ(Commands(), (std::vector<int>{}));
 }
 
 TEST_F(WindowTest, CloseFocusRepaintAndCharacters) {
@@ -105,7 +111,9 @@ TEST_F(WindowTest, CloseFocusRepaintAndCharacters) {
   for (const WindowEvent& ev : events) {
     types.push_back(ev.type);
     if (ev.type == WindowEvent::Type::Char) chars.push_back(ev.value);
-    if (ev.type == WindowEvent::Type::Repaint) EXPECT_EQ(ev.rect, (platform::PresentRect{0, 0, 800, 600}));
+    if (ev.type == WindowEvent::Type::Repaint) {
+      EXPECT_EQ(ev.rect, (platform::PresentRect{0, 0, 800, 600}));
+    }
   }
   using T = WindowEvent::Type;
   EXPECT_EQ(types, (std::vector<T>{T::Close, T::Deactivate, T::Activate, T::Repaint, T::Char, T::Char, T::Char}));
