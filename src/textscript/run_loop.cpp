@@ -20,8 +20,6 @@ bool NoSkipKey() { return false; }
 
 RunLoopHooks g_Hooks = {NoFrame, NoSkipKey};
 
-constexpr int kActSkipMessage = 0x8000;
-
 }  // namespace
 
 void SetRunLoopHooks(const RunLoopHooks& hooks) {
@@ -70,7 +68,7 @@ void ScriptStateGroup::StepWaitAct() {
     RunACT(waitAct);
     g_Hooks.waitFrame();
     if (waitAct->state != -1) {
-      if (g_Hooks.skipKeyHeld()) SendACT(waitAct, kActSkipMessage, 0, 0);
+      if (g_Hooks.skipKeyHeld()) SendACT(waitAct, ACTMSG_SKIP, 0, 0);
     } else {
       FreeACT(waitAct);
       waitAct = nullptr;

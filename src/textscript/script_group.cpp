@@ -19,7 +19,7 @@ ScriptStateNode* ScriptStateGroup::CreateNode() {
 
 void ScriptStateGroup::OnRunEnd() {}
 
-int ScriptStateGroup::Notify(int code, std::intptr_t a, std::intptr_t b) { return 0; }
+std::intptr_t ScriptStateGroup::Notify(int code, std::intptr_t a, std::intptr_t b) { return 0; }
 
 int ScriptStateGroup::Compile(std::string_view text, const char* name) {
   fileName = name ? name : "";

@@ -31,7 +31,8 @@ class ScriptStateGroup : public CDoubleListGroup<ScriptStateNode> {
   // ended by itself or by an ExceptionHandle, 1 for ScriptException 0, 2 for ScriptException 1;
   // script errors leave as ExceptionHandle.
   virtual int Run(int page);
-  virtual int Notify(int code, std::intptr_t a, std::intptr_t b);
+  // A request of the game layer; pointer-sized, since a result may be a pointer. 0 in the base.
+  virtual std::intptr_t Notify(int code, std::intptr_t a, std::intptr_t b);
 
   // Compiles a script text (text.data()[text.size()] is NUL) and appends its nodes and a
   // RETURN node; errors leave as ExceptionHandle with the file name and the line. Returns 0.

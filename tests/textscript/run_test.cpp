@@ -254,7 +254,9 @@ TEST_P(RunExceptions, EndTheRunWithTheirResult) {
   EXPECT_EQ(group.runEnds, 1);
   const VarEntry* saved = g_VariableSnapshot.Find(0, "V");
   EXPECT_EQ(saved != nullptr, c.snapshot);
-  if (saved) EXPECT_EQ(saved->value.number, 7);
+  if (saved) {
+    EXPECT_EQ(saved->value.number, 7);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, RunExceptions,
