@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
+#include <thread>
 
 #include "app/input_state.h"
 #include "app/settings.h"
@@ -173,11 +176,20 @@ TEST_F(FrameWindowTest, ConfirmedCloseQuitsAtLine302EvenInTheBackground) {
   EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
+// The activation comes from another thread well after the pump has found its queue empty, so a
+// pump that returned while inactive would come back with the program still in the background.
 TEST_F(FrameWindowTest, TheBackgroundPumpWaitsUntilActiveAgain) {
+  g_Window->ShowFrame();  // the first frame builds the font atlas: not inside the wait below
   g_Window->PostEvent({platform::WindowEvent::Type::Deactivate});
-  g_Window->PostEvent({platform::WindowEvent::Type::Repaint});
-  g_Window->PostEvent({platform::WindowEvent::Type::Activate});
+  std::thread activate([] {
+    platform::SleepMs(50);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+  });
   PumpMessages();
+  activate.join();
   EXPECT_TRUE(g_AppActive);
 }
 
