@@ -144,21 +144,30 @@ TEST_F(Blit16, EmptyEntriesFail) {
   }
 }
 
-TEST_F(Blit16, RowMode3TwiceRestoresFlagsAndXorTwiceRestoresColours) {
+TEST_F(Blit16, XorTwiceRestoresColoursAndRowMode3TwiceRestoresFlags) {
   std::vector<std::uint16_t> src(64), dst(64);
   for (int i = 0; i < 64; ++i) {
     src[i] = static_cast<std::uint16_t>(i * 2654435761u >> 7);
     dst[i] = static_cast<std::uint16_t>(i * 40503u + 17);
   }
-  for (int mmx : {0, 1}) {
-    std::vector<std::uint16_t> work = dst;
-    PixelPlane d = Plane(work, 8, 8), s = Plane(src, 8, 8);
-    BlitParams p;
-    p.flags = kOpXor | Row(3);
-    g_UseMmx = mmx;
-    Blit16Rect(d, 0, 0, s, 0, 0, 8, 8, nullptr, &p);
-    Blit16Rect(d, 0, 0, s, 0, 0, 8, 8, nullptr, &p);
-    EXPECT_EQ(work, dst) << "form " << mmx;
+  for (int row : {0, 3}) {
+    for (int mmx : {0, 1}) {
+      std::vector<std::uint16_t> work = dst;
+      PixelPlane d = Plane(work, 8, 8), s = Plane(src, 8, 8);
+      BlitParams p;
+      p.flags = kOpXor | Row(row);
+      g_UseMmx = mmx;
+      ASSERT_EQ(Blit16Rect(d, 0, 0, s, 0, 0, 8, 8, nullptr, &p), BlitResult::Drawn);
+      for (int i = 0; i < 64; ++i) {  // the first pass is seen, so the second has something to undo
+        std::uint16_t flag = row == 0 ? src[i] & 0x8000 : ~dst[i] & 0x8000;
+        ASSERT_EQ(work[i], ((src[i] ^ dst[i]) & 0x7fff) | flag) << "row " << row << " form " << mmx << " pixel " << i;
+      }
+      ASSERT_EQ(Blit16Rect(d, 0, 0, s, 0, 0, 8, 8, nullptr, &p), BlitResult::Drawn);
+      for (int i = 0; i < 64; ++i) {
+        std::uint16_t flag = row == 0 ? src[i] & 0x8000 : dst[i] & 0x8000;
+        ASSERT_EQ(work[i], (dst[i] & 0x7fff) | flag) << "row " << row << " form " << mmx << " pixel " << i;
+      }
+    }
   }
 }
 
