@@ -55,11 +55,23 @@ void ReadRestOfLineToken(ScannerState& s) {
   s.Unread(s.ReadRestOfLine(&g_TokenBuffer));
 }
 
+// A word as a token value: upper-cased, as every word of a script is.
+HeapText UpperCased(std::string_view word) {
+  HeapText text(new char[word.size() + 1]);
+  for (std::size_t i = 0; i < word.size(); ++i) text[i] = platform::ToUpperAscii(word[i]);
+  text[word.size()] = '\0';
+  return text;
+}
+
 int KeywordToken(ScannerState& s) {
-  s.ReadWord(g_TokenBuffer);
-  std::string_view word = g_TokenBuffer;
-  for (const Keyword& keyword : kKeywords)
-    if (word == keyword.name) return keyword.token;
+  std::string_view word = s.ReadWordRun();
+  char upper[4];
+  if (word.size() <= sizeof upper) {
+    for (std::size_t i = 0; i < word.size(); ++i) upper[i] = platform::ToUpperAscii(word[i]);
+    std::string_view name(upper, word.size());
+    for (const Keyword& keyword : kKeywords)
+      if (name == keyword.name) return keyword.token;
+  }
   throw ScriptError2(s.line, "コマンド名が違います。");
 }
 
@@ -119,14 +131,13 @@ int yylex(HeapText* value, ScriptStateGroup& group) {
     }
     if (IsDigit(c)) {
       s.Unread(c);
-      s.ReadDigits(g_TokenBuffer);
-      *value = TokenText();
+      std::string_view digits = s.ReadDigitRun();
+      *value = CopyHeapText(digits.data(), digits.size());
       return WORD;
     }
     if (IsAsciiLetter(c)) {
       s.Unread(c);
-      s.ReadWord(g_TokenBuffer);
-      *value = TokenText();
+      *value = UpperCased(s.ReadWordRun());
       return WORD;
     }
     return c;

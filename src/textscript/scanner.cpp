@@ -12,30 +12,39 @@ void ScannerState::Start(std::string_view text) {
 }
 
 template <typename Accept>
-void ScannerState::ReadRun(std::string& out, Accept accept) {
-  out.clear();
+std::string_view ScannerState::ReadRun(Accept accept) {
+  // No line end is part of a run, so it can be taken from the text as it stands; only characters
+  // on the push-back stack need a copy.
+  spill_.clear();
   while (pushBackCount > 0) {
     int c = Read();
     if (!accept(c)) {
       Unread(c);
-      return;
+      return spill_;
     }
-    out.push_back(static_cast<char>(c));
+    spill_.push_back(static_cast<char>(c));
   }
-  // No line end is part of a run, so the rest can be taken from the text as it stands.
-  const char* end = cursor;
-  while (accept(static_cast<unsigned char>(*end))) ++end;
-  out.append(cursor, end);
-  cursor = end;
+  const char* begin = cursor;
+  while (accept(static_cast<unsigned char>(*cursor))) ++cursor;
+  lastRead = 0;
+  if (spill_.empty()) return std::string_view(begin, static_cast<std::size_t>(cursor - begin));
+  spill_.append(begin, cursor);
+  return spill_;
+}
+
+std::string_view ScannerState::ReadWordRun() {
+  return ReadRun([](int c) { return IsWordChar(c); });
+}
+
+std::string_view ScannerState::ReadDigitRun() {
+  return ReadRun([](int c) { return IsDigit(c); });
 }
 
 void ScannerState::ReadWord(std::string& out) {
-  ReadRun(out, [](int c) { return IsWordChar(c); });
+  out = ReadWordRun();
   for (char& c : out) c = platform::ToUpperAscii(c);
 }
 
-void ScannerState::ReadDigits(std::string& out) {
-  ReadRun(out, [](int c) { return IsDigit(c); });
-}
+void ScannerState::ReadDigits(std::string& out) { out = ReadDigitRun(); }
 
 }  // namespace TextScript

@@ -89,15 +89,19 @@ struct ScannerState {
     Unread(c);
   }
 
-  // A run of ASCII letters, digits, '_' and '@', upper-cased, into out; the character that ends
-  // it stays unread.
+  // A run of ASCII letters, digits, '_' and '@' (a word), or of digits, as it stands in the
+  // text; the character that ends it stays unread. The view lasts until the next read.
+  std::string_view ReadWordRun();
+  std::string_view ReadDigitRun();
+  // The same into out, a word upper-cased.
   void ReadWord(std::string& out);
-  // A run of digits into out.
   void ReadDigits(std::string& out);
 
  private:
   template <typename Accept>
-  void ReadRun(std::string& out, Accept accept);
+  std::string_view ReadRun(Accept accept);
+
+  std::string spill_;  // a run that began on the push-back stack
 };
 
 constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
