@@ -60,3 +60,20 @@ TEST(Blit16Forms, NegativePitchesWalkRowsUpward) {
     EXPECT_EQ(dst, src);
   }
 }
+
+TEST(Blit16Forms, BlocksXorEachMaskPixelWithItsOwnHalfOfMaskXor) {
+  BuildBlendTables();
+  // Hard rule at level 1 over black from white: a rule value of 0 shows the source, 31 does not.
+  // Lanes 1 and 3 of a block read the high halves of the two words; the plain routine and the
+  // pixel after the block read the low half of the first word alone.
+  std::vector<std::uint16_t> src(5, 0x7fff), mask(5, 0);
+  BlitParams params;
+  params.flags = kOpRuleHard | (1 << 4);
+  params.level = 1;
+  params.maskXor[0] = params.maskXor[1] = 0x001f0000;
+  std::vector<std::uint16_t> plain(5, 0), block(5, 0);
+  Blit16Table[1][kOpRuleHard](plain.data(), src.data(), mask.data(), 5, &params, 10, 10, 10, 1);
+  Blit16MmxTable[1][kOpRuleHard](block.data(), src.data(), mask.data(), 5, &params, 10, 10, 10, 1);
+  EXPECT_EQ(plain, std::vector<std::uint16_t>(5, 0x7fff));
+  EXPECT_EQ(block, (std::vector<std::uint16_t>{0x7fff, 0, 0x7fff, 0, 0x7fff}));
+}
