@@ -160,16 +160,12 @@ inline std::uint32_t LaneXor(const BlitParams* p, int i) { return (p->maskXor[i 
 
 struct RuleSoftWeightOf {
   static std::uint32_t Of(const Context& x, const BlitParams* p, Block& b, int i) {
-    int m = static_cast<int>((b.m[i] ^ LaneXor(p, i)) & 31u);
-    if (m > 0) ++m;
-    int w = m + x.level - 32;
-    return static_cast<std::uint32_t>(w < 0 ? 0 : (w > 32 ? 32 : w));
+    return static_cast<std::uint32_t>(RuleSoftWeight(b.m[i], LaneXor(p, i), x.level));
   }
 };
 struct RuleHardWeightOf {
   static std::uint32_t Of(const Context& x, const BlitParams* p, Block& b, int i) {
-    int m = static_cast<int>((b.m[i] ^ LaneXor(p, i)) & 31u);
-    return static_cast<std::int16_t>(x.level) > m ? 32u : 0u;
+    return static_cast<std::uint32_t>(RuleHardWeight(b.m[i], LaneXor(p, i), x.level));
   }
 };
 
