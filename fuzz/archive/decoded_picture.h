@@ -1,6 +1,6 @@
 // What the picture decoder targets share: boxes and debug lines answered quietly, and a read of
-// every byte that a decoded picture's header claims, so that a short block shows up under the
-// sanitizer.
+// the colour table and of both ends of every row that a decoded picture's header claims, so that
+// a short block shows up under the sanitizer without spending seconds on a large picture.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,10 @@ inline void TouchPicture(const PackedDib* dib) {
   const DibView view = dib->View();
   volatile std::uint8_t sum = 0;
   for (std::uint32_t i = 0; i < view.colorCount; ++i) sum = sum + view.colorTable[i].rgbRed;
-  for (std::uint32_t i = 0; i < view.imageBytes; ++i) sum = sum + view.bits[i];
+  if (view.imageBytes == 0 || view.stride == 0) return;
+  for (std::uint64_t row = 0; row < view.imageBytes; row += view.stride) {
+    sum = sum + view.bits[row];
+    sum = sum + view.bits[row + view.stride - 1];
+  }
+  sum = sum + view.bits[view.imageBytes - 1];
 }
