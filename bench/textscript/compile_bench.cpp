@@ -171,7 +171,8 @@ void BM_Compile(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(script.size()));
 
-  // One more compile, measured for the peak of the blocks in use above what was there before.
+  // One more compile, measured: the peak of the heap blocks it holds while it runs, and what it
+  // keeps. The first chunk of each pool exists from start-up and is not counted.
   g_inUse.store(0);
   g_peak.store(0);
   g_metering.store(true);
