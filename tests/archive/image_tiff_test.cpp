@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,12 @@ TEST(LoadTiffFromMemory, LayoutsThatDoNotFitADibAreRefused) {
     const std::string file = support::WriteTiff(spec);
     EXPECT_EQ(LoadTiffFromMemory(file.data(), file.size()), nullptr) << spec.samplesPerPixel << "x" << spec.bitsPerSample;
   }
+}
+
+// The fixture builder itself: pixels of the wrong size are an exception, with nothing of
+// libtiff left open.
+TEST(WriteTiff, PixelsOfTheWrongSizeThrow) {
+  EXPECT_THROW(support::WriteTiff({1, 1, 3, 8, PHOTOMETRIC_RGB, 1, Bytes(2)}), std::invalid_argument);
 }
 
 // Sets the single value of an entry of the first directory of a little-endian file, as a LONG

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace support {
@@ -153,37 +154,38 @@ toff_t TiffBufferSeek(thandle_t h, toff_t offset, int origin) {
 }  // namespace
 
 std::string WriteTiff(const TiffSpec& spec) {
+  const std::size_t rowBytes = (std::size_t{spec.width} * spec.samplesPerPixel * spec.bitsPerSample + 7) / 8;
+  if (spec.pixels.size() != rowBytes * spec.height) throw std::invalid_argument("TIFF fixture pixels have the wrong size");
   TiffBuffer buffer;
-  TIFF* tiff = TIFFClientOpen(
+  // Closing writes the directory; on a throw it frees what libtiff holds.
+  std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFClientOpen(
       "fixture", "w", &buffer, TiffBufferRead, TiffBufferWrite, TiffBufferSeek, [](thandle_t) { return 0; },
       [](thandle_t h) -> toff_t { return static_cast<TiffBuffer*>(h)->bytes.size(); },
-      [](thandle_t, void**, toff_t*) { return 0; }, [](thandle_t, void*, toff_t) {});
+      [](thandle_t, void**, toff_t*) { return 0; }, [](thandle_t, void*, toff_t) {}), TIFFClose);
   if (!tiff) throw std::runtime_error("libtiff could not open the fixture");
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, spec.width);
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, spec.height);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, spec.samplesPerPixel);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, spec.bitsPerSample);
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, spec.photometric);
-  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip);
-  TIFFSetField(tiff, TIFFTAG_COMPRESSION, spec.compression);
+  TIFFSetField(tiff.get(), TIFFTAG_IMAGEWIDTH, spec.width);
+  TIFFSetField(tiff.get(), TIFFTAG_IMAGELENGTH, spec.height);
+  TIFFSetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, spec.samplesPerPixel);
+  TIFFSetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, spec.bitsPerSample);
+  TIFFSetField(tiff.get(), TIFFTAG_PHOTOMETRIC, spec.photometric);
+  TIFFSetField(tiff.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff.get(), TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip);
+  TIFFSetField(tiff.get(), TIFFTAG_COMPRESSION, spec.compression);
   if (spec.photometric == PHOTOMETRIC_RGB && spec.samplesPerPixel == 4) {
     const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(tiff.get(), TIFFTAG_EXTRASAMPLES, 1, extra);
   }
   if (!spec.colorMap.empty()) {
     const std::size_t entries = spec.colorMap.size() / 3;
-    TIFFSetField(tiff, TIFFTAG_COLORMAP, spec.colorMap.data(), spec.colorMap.data() + entries,
+    TIFFSetField(tiff.get(), TIFFTAG_COLORMAP, spec.colorMap.data(), spec.colorMap.data() + entries,
                  spec.colorMap.data() + 2 * entries);
   }
-  const std::size_t rowBytes = (std::size_t{spec.width} * spec.samplesPerPixel * spec.bitsPerSample + 7) / 8;
-  if (spec.pixels.size() != rowBytes * spec.height) throw std::invalid_argument("TIFF fixture pixels have the wrong size");
   std::vector<std::uint8_t> row(rowBytes);
   for (std::uint32_t y = 0; y < spec.height; ++y) {
     std::memcpy(row.data(), spec.pixels.data() + y * rowBytes, rowBytes);
-    if (TIFFWriteScanline(tiff, row.data(), y, 0) < 0) throw std::runtime_error("libtiff could not write a row");
+    if (TIFFWriteScanline(tiff.get(), row.data(), y, 0) < 0) throw std::runtime_error("libtiff could not write a row");
   }
-  TIFFClose(tiff);
+  tiff.reset();
   return buffer.bytes;
 }
 
