@@ -277,13 +277,7 @@ void Window::ShowFrame(const std::function<void()>& ui, bool modal) {
   if (ui) ui();
   ImGui::Render();
 
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_) {
-    Placement p = PicturePlacement();
-    SDL_Rect dst{p.x, p.y, p.width, p.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  }
+  DrawPicture();
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(renderer_);
   if (command) {
@@ -298,13 +292,7 @@ std::vector<std::uint32_t> Window::CaptureFrame(int& width, int& height) {
   width = height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_) {
-    Placement p = PicturePlacement();
-    SDL_Rect dst{p.x, p.y, p.width, p.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  }
+  DrawPicture();
   if (ImDrawData* data = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(data);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
     pixels.clear();
@@ -324,6 +312,16 @@ void Window::Present(const PresentImage& image, const PresentRect& rect) {
     SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
     SDL_UpdateTexture(texture_, &area, picture_.data() + static_cast<std::size_t>(r.top) * pictureWidth_ + r.left,
                       pictureWidth_ * 4);
+  }
+}
+
+void Window::DrawPicture() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_) {
+    Placement p = PicturePlacement();
+    SDL_Rect dst{p.x, p.y, p.width, p.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   }
 }
 

@@ -99,6 +99,8 @@ class Window : public DisplayBackend, public PresentSink {
   void Drain();
   void Translate(const SDL_Event& event);
   void UploadPicture();
+  // Clears the window to black and draws the picture at its place.
+  void DrawPicture();
   void FitWindowToPicture();
   void MapToPicture(int windowX, int windowY, int& x, int& y) const;
 
