@@ -94,6 +94,7 @@ void SetUseMmx(int on);
 // CheckMmx, then BuildBlendTables.
 void InitGraphics();
 
-// Ends the processor's MMX state after a 16-bit MMX routine. The MMX forms here are SSE code,
-// which leaves no such state, so this is a hook that does nothing.
+// Ends the processor's MMX state after a 16-bit MMX routine. The 16-bit block routines here are
+// portable C++ and the 32-bit ones SSE2 or AVX2, none of which leaves such a state, so this does
+// nothing.
 inline void EndMmxState() {}
