@@ -18,7 +18,7 @@ void PlainRows(const Context& x, const Rows& r, int width, int height) {
 template <class Op, int Row>
 void Plain(void* dst, const void* src, const void* mask, int width, const BlitParams* params, std::ptrdiff_t dstPitch,
            std::ptrdiff_t srcPitch, std::ptrdiff_t maskPitch, int height) {
-  Context x = MakeContext(params, Op::kMaxLevel);
+  Context x = MakeContext(params);
   Rows r{static_cast<std::byte*>(dst), static_cast<const std::byte*>(src), static_cast<const std::byte*>(mask),
          dstPitch, srcPitch, maskPitch};
   WithSkip(Op::SkipFor(params->flags), [&](auto skip) { PlainRows<Op, Row, skip()>(x, r, width, height); });

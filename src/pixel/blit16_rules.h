@@ -79,12 +79,12 @@ struct Context {
   std::uint32_t destKey;
   std::uint32_t andMask;
   std::uint32_t maskXor;
-  int level;  // clamped to the op's range, so no slice lies outside its table
+  int level;  // the signed low 16 bits; Blt has kept it inside the op's tables
 };
 
-inline Context MakeContext(const BlitParams* p, int maxLevel) {
-  int level = std::clamp<int>(static_cast<std::int16_t>(p->level), 0, maxLevel);
-  return Context{p->key & 0x7fffu, p->destKey & 0x7fffu, p->andMask & 0xffffu, p->maskXor[0] & 0xffffu, level};
+inline Context MakeContext(const BlitParams* p) {
+  return Context{p->key & 0x7fffu, p->destKey & 0x7fffu, p->andMask & 0xffffu, p->maskXor[0] & 0xffffu,
+                 static_cast<std::int16_t>(p->level)};
 }
 
 // The rule ops' weight of a pixel from its mask pixel.
@@ -99,10 +99,9 @@ inline int RuleHardWeight(std::uint16_t maskPixel, std::uint32_t maskXor, int le
   return m < level ? 32 : 0;
 }
 
-// Each op: its highest level, the transparency modes it knows, and Colour(): false leaves the
-// pixel out (op 9's key), else the colour bits of the drawn pixel.
+// Each op: the transparency modes it knows, and Colour(): false leaves the pixel out (op 9's
+// key), else the colour bits of the drawn pixel.
 struct CopyOp {
-  static constexpr int kMaxLevel = 0;
   static Skip SkipFor(std::uint32_t flags) { return SkipOf(flags); }
   static bool Colour(const Context&, std::uint16_t s, std::uint16_t, std::uint16_t, std::uint32_t& c) {
     c = s & 0x7fffu;
@@ -111,7 +110,6 @@ struct CopyOp {
 };
 
 struct CopyAndOp {
-  static constexpr int kMaxLevel = 0;
   static Skip SkipFor(std::uint32_t flags) { return SkipOf(flags); }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t, std::uint16_t, std::uint32_t& c) {
     c = s & x.andMask & 0x7fffu;
@@ -120,7 +118,6 @@ struct CopyAndOp {
 };
 
 struct XorOp {
-  static constexpr int kMaxLevel = 0;
   static Skip SkipFor(std::uint32_t flags) { return SkipOf(flags); }
   static bool Colour(const Context&, std::uint16_t s, std::uint16_t d, std::uint16_t, std::uint32_t& c) {
     c = (s ^ d) & 0x7fffu;
@@ -129,7 +126,6 @@ struct XorOp {
 };
 
 struct BrightnessOp {
-  static constexpr int kMaxLevel = 64;
   static Skip SkipFor(std::uint32_t flags) { return SkipOf(flags); }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t, std::uint16_t, std::uint32_t& c) {
     c = MixSource(Add5Table[x.level], s);
@@ -138,7 +134,6 @@ struct BrightnessOp {
 };
 
 struct AddOp {
-  static constexpr int kMaxLevel = 64;
   static Skip SkipFor(std::uint32_t flags) { return SkipOf(flags); }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t d, std::uint16_t, std::uint32_t& c) {
     c = Mix(Add5Table[x.level], s, d);
@@ -147,7 +142,6 @@ struct AddOp {
 };
 
 struct AddFlaggedOp {
-  static constexpr int kMaxLevel = 64;
   static Skip SkipFor(std::uint32_t flags) { return KeySkipOnly(flags); }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t d, std::uint16_t, std::uint32_t& c) {
     c = (s & 0x8000) ? Mix(Add5Table[x.level], s, d) : MixSource(Add5Table[x.level], s);
@@ -156,7 +150,6 @@ struct AddFlaggedOp {
 };
 
 struct SubOp {
-  static constexpr int kMaxLevel = 32;
   static Skip SkipFor(std::uint32_t flags) { return SkipOf(flags); }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t d, std::uint16_t, std::uint32_t& c) {
     c = Mix(Sub5Table[x.level], s, d);
@@ -165,7 +158,6 @@ struct SubOp {
 };
 
 struct SubFlaggedOp {
-  static constexpr int kMaxLevel = 32;
   static Skip SkipFor(std::uint32_t flags) { return KeySkipOnly(flags); }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t d, std::uint16_t, std::uint32_t& c) {
     c = (s & 0x8000) ? Mix(Sub5Table[x.level], s, d) : MixSource(Add5Table[x.level], s);
@@ -174,7 +166,6 @@ struct SubFlaggedOp {
 };
 
 struct AlphaOp {
-  static constexpr int kMaxLevel = 32;
   static Skip SkipFor(std::uint32_t flags) { return SkipOf(flags); }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t d, std::uint16_t, std::uint32_t& c) {
     c = Mix(Alpha5Table[x.level], s, d);
@@ -183,7 +174,6 @@ struct AlphaOp {
 };
 
 struct AlphaFlaggedOp {
-  static constexpr int kMaxLevel = 32;
   static Skip SkipFor(std::uint32_t) { return Skip::None; }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t d, std::uint16_t, std::uint32_t& c) {
     if (s & 0x8000) {
@@ -197,7 +187,6 @@ struct AlphaFlaggedOp {
 };
 
 struct AlphaOrCopyOnEmptyOp {
-  static constexpr int kMaxLevel = 32;
   static Skip SkipFor(std::uint32_t flags) { return SkipOf(flags); }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t d, std::uint16_t, std::uint32_t& c) {
     c = (d & 0x8000) ? (s & 0x7fffu) : Mix(Alpha5Table[x.level], s, d);
@@ -206,7 +195,6 @@ struct AlphaOrCopyOnEmptyOp {
 };
 
 struct AlphaOnKeyOp {
-  static constexpr int kMaxLevel = 32;
   static Skip SkipFor(std::uint32_t flags) { return SkipOf(flags); }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t d, std::uint16_t, std::uint32_t& c) {
     c = (d & 0x7fffu) == x.destKey ? Mix(Alpha5Table[x.level], s, d) : (s & 0x7fffu);
@@ -215,7 +203,6 @@ struct AlphaOnKeyOp {
 };
 
 struct RuleSoftOp {
-  static constexpr int kMaxLevel = 64;
   static Skip SkipFor(std::uint32_t flags) { return SkipOf(flags); }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t d, std::uint16_t m, std::uint32_t& c) {
     c = Mix(Alpha5Table[RuleSoftWeight(m, x.maskXor, x.level)], s, d);
@@ -224,7 +211,6 @@ struct RuleSoftOp {
 };
 
 struct RuleHardOp {
-  static constexpr int kMaxLevel = 32;
   static Skip SkipFor(std::uint32_t flags) { return SkipOf(flags); }
   static bool Colour(const Context& x, std::uint16_t s, std::uint16_t d, std::uint16_t m, std::uint32_t& c) {
     c = Mix(Alpha5Table[RuleHardWeight(m, x.maskXor, x.level)], s, d);
