@@ -102,7 +102,9 @@ TEST_P(Blit32Cases, PlainAndMmxForms) {
   EXPECT_EQ(RunPlain(c), c.plain) << std::hex << RunPlain(c);
   EXPECT_EQ(RunPaired(Blit32MmxTable, c), c.mmx) << std::hex << RunPaired(Blit32MmxTable, c);
   EXPECT_EQ(RunPaired(Blit32PairedSse2Table, c), c.mmx);
-  if (HasAvx2()) EXPECT_EQ(RunPaired(Blit32PairedAvx2Table, c), c.mmx);
+  if (HasAvx2()) {
+    EXPECT_EQ(RunPaired(Blit32PairedAvx2Table, c), c.mmx);
+  }
   // The formulas the random tests compare against agree with every case.
   BlitParams p = Prepared(c);
   reference::Op32 o{c.op, c.row, p.flags, p.level, p.andMask};

@@ -26,8 +26,6 @@ std::pair<Pixels, Pixels> BothForms(int op, int row, std::uint32_t mode, int lev
   return {plain, mmx};
 }
 
-std::uint32_t Grey(int v) { return std::uint32_t(v) * 0x010101u; }
-
 // Every source byte against every destination byte: pair k = (s, d) = (k & 0xff, k >> 8) lies in
 // channel k / 21846 of pixel k % 21846; T bytes random.
 struct AllPairs {
