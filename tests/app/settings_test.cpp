@@ -7,10 +7,16 @@
 
 #include "app/cmdline.h"
 #include "app/game_hooks.h"
-#include "platform/settings_file.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -119,10 +125,7 @@ TEST_F(SettingsTest, WriteBackKeepsOrderAndOtherSectionsAndNeverWritesOptions) {
   g_GameHooks.setMessageSpeed(1);
   g_GameHooks.setAutoSpeed(4);
   WriteSettings(path);
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(),
+  EXPECT_EQ(FileText(path),
             "[Mine]\r\nA=1\r\n\r\n[tavoka]\r\nOptions=-W\r\nMainVolume=70\r\nFullScreen=1\r\nDisplaySpeed=0\r\n"
             "TextSkip1=1\r\nTextSkip2=1\r\nBaseColor=64,64,240,160\r\nFontName=ＭＳ 明朝\r\nEnableVoice=1\r\n"
             "EnableBgm=1\r\nEnableSe=1\r\nBgmVolume=50\r\nVoiceVolume=50\r\nSeVolume=50\r\nSkipFrame=1\r\n"
@@ -133,9 +136,11 @@ TEST_F(SettingsTest, NoFileIsCreatedWithEveryKeyButOptions) {
   std::string path = dir_ / "tavoka.ini";
   ReadSettings(path);
   WriteSettings(path);
-  EXPECT_EQ(platform::GetProfileString("tavoka", "FullScreen", "x", path), "0");
-  EXPECT_EQ(platform::GetProfileString("tavoka", "MessageSkip", "x", path), "3");
-  EXPECT_EQ(platform::GetProfileString("tavoka", "Options", "none", path), "none");
+  EXPECT_EQ(FileText(path),
+            "[tavoka]\r\nFullScreen=0\r\nDisplaySpeed=0\r\nTextSkip1=1\r\nTextSkip2=1\r\nBaseColor=64,64,240,160\r\n"
+            "FontName=ＭＳ 明朝\r\nEnableVoice=1\r\nEnableBgm=1\r\nEnableSe=1\r\nMainVolume=50\r\nBgmVolume=50\r\n"
+            "VoiceVolume=50\r\nSeVolume=50\r\nSkipFrame=1\r\nRefreshRate=0\r\nSoundFreq=0\r\nSoundPriority=0\r\n"
+            "StreamSize=4\r\nMessageWait=2\r\nMessageSkip=3\r\n");
 }
 
 }  // namespace
