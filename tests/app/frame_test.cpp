@@ -147,10 +147,25 @@ class FrameWindowTest : public FrameTest {
     }
   }
   void TearDown() override {
+    if (later_.joinable()) later_.join();
     main_.reset();
     FrameTest::TearDown();
   }
+  // Goes to the background, then has another thread send a window event well after the pump
+  // has found its queue empty: only a pump that waits in the background sees it.
+  void DeactivateThenLater(Uint8 windowEvent) {
+    g_Window->ShowFrame();  // the first frame builds the font atlas: not inside the wait
+    g_Window->PostEvent({platform::WindowEvent::Type::Deactivate});
+    later_ = std::thread([windowEvent] {
+      platform::SleepMs(50);
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = windowEvent;
+      SDL_PushEvent(&e);
+    });
+  }
   std::unique_ptr<MainWindow> main_;
+  std::thread later_;
 };
 
 TEST_F(FrameWindowTest, AMenuRequestFromThisPumpIsServedInTheSameStep) {
@@ -163,8 +178,7 @@ TEST_F(FrameWindowTest, AMenuRequestFromThisPumpIsServedInTheSameStep) {
 TEST_F(FrameWindowTest, ConfirmedCloseQuitsAtLine302EvenInTheBackground) {
   platform::MessageBoxRecorder boxes;
   boxes.QueueAnswer(platform::MessageBoxResult::Yes);
-  g_Window->PostEvent({platform::WindowEvent::Type::Deactivate});
-  g_Window->PostEvent({platform::WindowEvent::Type::Close});
+  DeactivateThenLater(SDL_WINDOWEVENT_CLOSE);
   try {
     RunFrame();
     FAIL();
@@ -176,20 +190,9 @@ TEST_F(FrameWindowTest, ConfirmedCloseQuitsAtLine302EvenInTheBackground) {
   EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
-// The activation comes from another thread well after the pump has found its queue empty, so a
-// pump that returned while inactive would come back with the program still in the background.
 TEST_F(FrameWindowTest, TheBackgroundPumpWaitsUntilActiveAgain) {
-  g_Window->ShowFrame();  // the first frame builds the font atlas: not inside the wait below
-  g_Window->PostEvent({platform::WindowEvent::Type::Deactivate});
-  std::thread activate([] {
-    platform::SleepMs(50);
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    SDL_PushEvent(&e);
-  });
+  DeactivateThenLater(SDL_WINDOWEVENT_FOCUS_GAINED);
   PumpMessages();
-  activate.join();
   EXPECT_TRUE(g_AppActive);
 }
 
