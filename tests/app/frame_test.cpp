@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
+#include "support/screen_stub.h"
 #include "textscript/run_state.h"
 
 namespace {
@@ -39,13 +40,6 @@ class LoggingRoot : public DrawGroup {
   }
   platform::ManualClock* clock = nullptr;
   std::uint32_t drawMs = 0;
-};
-
-class TestScreen : public DxDraw::DxScreenSurface {
- public:
-  bool Create(int, int) override { return true; }
-  DxDraw::DxSurface* Snapshot() override { return nullptr; }
-  void Draw(DrawContext*) override {}
 };
 
 class FrameTest : public ::testing::Test {
@@ -74,7 +68,7 @@ class FrameTest : public ::testing::Test {
   }
   platform::ManualClock clock_{5000};
   LoggingRoot root_;
-  TestScreen screen_;
+  support::ScreenStub screen_;
 };
 
 TEST_F(FrameTest, StepsInOrder) {

@@ -12,19 +12,12 @@
 #include "dxdraw/screen_surface.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "support/screen_stub.h"
 
 namespace {
 
 using platform::MessageBoxResult;
 using platform::WindowEvent;
-
-// The screen's skip fields are all the menu touches.
-class TestScreen : public DxDraw::DxScreenSurface {
- public:
-  bool Create(int, int) override { return true; }
-  DxDraw::DxSurface* Snapshot() override { return nullptr; }
-  void Draw(DrawContext*) override {}
-};
 
 class WinAppTest : public ::testing::Test {
  protected:
@@ -44,7 +37,7 @@ class WinAppTest : public ::testing::Test {
 
   std::unique_ptr<MainWindow> main_;
   WinApp* app_ = nullptr;
-  TestScreen screen_;
+  support::ScreenStub screen_;
 };
 
 std::vector<std::string> Labels(const std::vector<platform::MenuItem>& items) {
