@@ -13,6 +13,14 @@ TEST(ResolveGamePath, MatchesComponentsWithoutCaseAndPrefersAnExactMatch) {
   EXPECT_EQ(platform::ResolveGamePath(dir.Path(), "script/data/new.dat"), dir / "Script/Data/new.dat");
 }
 
+TEST(ResolveGamePath, FoldsLettersThatFollowJapaneseCharacters) {
+  // On disk the names are UTF-8: "あ" is E3 81 82 there, and 0x82 must not swallow the "b" as
+  // a CP932 lead byte would.
+  support::TempDir dir;
+  dir.Write("\xE3\x81\x82" "b/c.txt", "x");  // あb/c.txt
+  EXPECT_EQ(platform::ResolveGamePath(dir.Path(), "あB\\C.TXT"), dir / "\xE3\x81\x82" "b/c.txt");
+}
+
 TEST(ResolveGamePath, RefusesNamesThatLeaveTheFolder) {
   for (const char* name : {"/etc/passwd", "\\etc\\passwd", "C:\\x.txt", "..\\x.txt", "a/../../x", "", "/"})
     EXPECT_EQ(platform::ResolveGamePath("/tmp", name), std::nullopt) << name;
