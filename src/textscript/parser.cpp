@@ -190,11 +190,12 @@ class ScriptParser {
     switch (command->check) {
       case Check::None:
         break;
-      case Check::RegisterTwo:
-        RegisterVariable(operands[1].get(), 0);
-        [[fallthrough]];
       case Check::RegisterFirst:
         RegisterVariable(operands[0].get(), 0);
+        break;
+      case Check::RegisterTwo:  // a before b: names of one hash keep this order in the table
+        RegisterVariable(operands[0].get(), 0);
+        RegisterVariable(operands[1].get(), 0);
         break;
       case Check::OneCharacter:
         if (operands[0][0] == '\0' || operands[0][1] != '\0') yyerror("変数名は１文字にして下さい");

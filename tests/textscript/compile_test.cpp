@@ -143,6 +143,15 @@ TEST_F(Compile, CreatesTheVariablesThatCommandsName) {
   EXPECT_EQ(g_Variables.size(), 4u);
 }
 
+TEST_F(Compile, PjpRegistersItsOperandsInOrder) {
+  // BA and AC share a hash, so the table keeps them in the order they were made.
+  ScriptStateGroup group;
+  CompileText(group, ".PJP BA = AC L1\n");
+  std::vector<std::string> names;
+  for (const auto& [hash, entry] : g_Variables) names.push_back(entry->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"BA", "AC"}));
+}
+
 TEST_F(Compile, KeepsTheLastErrorAndTheNodesMadeSoFar) {
   ScriptStateGroup group;
   EXPECT_THROW(CompileText(group, ".GRP A\n.XYZ\n", "scene/a.txt"), ExceptionHandle);
