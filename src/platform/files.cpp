@@ -92,7 +92,11 @@ std::optional<std::string> ResolveGamePath(const std::string& baseFolder, std::s
   std::vector<std::string> parts;
   for (const std::string& part : SplitComponents(cp932Name)) {
     if (part == "..") return std::nullopt;
-    parts.push_back(Cp932ToUtf8(part));
+    // A lead byte without a valid trail byte takes the next byte along, which may be a "/";
+    // converted, it would split the part and could smuggle a ".." past the check above.
+    std::string utf8 = Cp932ToUtf8(part);
+    if (utf8.find('/') != std::string::npos) return std::nullopt;
+    parts.push_back(std::move(utf8));
   }
   if (parts.empty()) return std::nullopt;
   return JoinResolved(baseFolder, parts);

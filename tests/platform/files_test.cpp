@@ -22,7 +22,8 @@ TEST(ResolveGamePath, FoldsLettersThatFollowJapaneseCharacters) {
 }
 
 TEST(ResolveGamePath, RefusesNamesThatLeaveTheFolder) {
-  for (const char* name : {"/etc/passwd", "\\etc\\passwd", "C:\\x.txt", "..\\x.txt", "a/../../x", "", "/"})
+  for (const char* name : {"/etc/passwd", "\\etc\\passwd", "C:\\x.txt", "..\\x.txt", "a/../../x", "", "/",
+                           "a\x81/../x"})  // a lead byte whose "trail" is the separator
     EXPECT_EQ(platform::ResolveGamePath("/tmp", name), std::nullopt) << name;
   // a trail byte 0x5C is part of its character, not a separator
   EXPECT_EQ(platform::ResolveGamePath("", "\x95\x5C.txt"), "\xE8\xA1\xA8.txt");
