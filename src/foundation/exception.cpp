@@ -75,8 +75,12 @@ int Assert(const char* expression, const char* file, int line, const char* note)
   return 1;
 }
 
+// The sound thread reports too, so this goes straight to the (locked) debug output and leaves
+// the main thread's g_DebugText alone.
 void ReportAssert(const char* expression, const char* source, int line) {
-  DebugPrintf("Assertion failed: %s, file %s, line %d\n", expression, source, line);
+  std::string text = "Assertion failed: " + std::string(expression) + ", file " + source + ", line " +
+                     std::to_string(line) + "\n";
+  platform::DebugOutput(text.c_str());
 }
 
 void DebugPrintf(const char* fmt, ...) {

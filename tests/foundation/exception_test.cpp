@@ -93,10 +93,10 @@ TEST(DebugPrintf, WritesTheWholeTextAndKeepsABoundedCopy) {
   EXPECT_EQ(std::string(g_DebugText), capture.Text().substr(0, std::string(g_DebugText).size()));
 }
 
-TEST(ReportAssert, WritesToTheDebugOutputAndReturns) {
+TEST(ReportAssert, WritesToTheDebugOutputAndLeavesTheSharedDebugTextAlone) {
   platform::DebugCapture capture;
-  ReportAssert("m_hMap!=NULL", "archive", 565);
-  EXPECT_NE(capture.Text().find("m_hMap!=NULL"), std::string::npos);
-  EXPECT_NE(capture.Text().find("archive"), std::string::npos);
-  EXPECT_NE(capture.Text().find("565"), std::string::npos);
+  DebugPrintf("main thread\n");
+  ReportAssert("lpWrite2 == NULL", "sound/stream", 359);  // the sound thread reports this one
+  EXPECT_EQ(capture.Text(), "main thread\nAssertion failed: lpWrite2 == NULL, file sound/stream, line 359\n");
+  EXPECT_STREQ(g_DebugText, "main thread\n");
 }
