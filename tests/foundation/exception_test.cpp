@@ -84,13 +84,14 @@ TEST(ThrowException, ThrowsAFilledHandle) {
   }
 }
 
-TEST(DebugPrintf, WritesTheWholeTextAndKeepsABoundedCopy) {
+TEST(DebugPrintf, WritesTheWholeTextAndKeepsACopyCutAtACharacterBoundary) {
   platform::DebugCapture capture;
-  std::string error = std::string(126, 'x') + "エラー" + std::string(900, 'y');
+  // 31 bytes of frame and 95 of "x" put the first byte of "エ" at byte 126, so 127 would split it.
+  std::string error = std::string(95, 'x') + "エラー" + std::string(900, 'y');
   DebugPrintf("%s(%d): Runtime Error: %s\n", "_start.txt", 12, error.c_str());
-  EXPECT_EQ(capture.Text(), "_start.txt(12): Runtime Error: " + error + "\n");
-  EXPECT_LE(std::string(g_DebugText).size(), 127u);
-  EXPECT_EQ(std::string(g_DebugText), capture.Text().substr(0, std::string(g_DebugText).size()));
+  std::string whole = "_start.txt(12): Runtime Error: " + error + "\n";
+  EXPECT_EQ(capture.Text(), whole);
+  EXPECT_EQ(std::string(g_DebugText), whole.substr(0, 126));
 }
 
 TEST(ReportAssert, WritesToTheDebugOutputAndLeavesTheSharedDebugTextAlone) {
