@@ -25,6 +25,12 @@ std::string FormatV(const char* fmt, va_list args) {
   return text;
 }
 
+void Fill(ExceptionHandle& handle, int type, void* ptr, const char* fmt, va_list args) {
+  handle.type = type;
+  handle.ptr = ptr;
+  platform::CopyBounded(handle.message, sizeof handle.message, FormatV(fmt, args));
+}
+
 }  // namespace
 
 ExceptionHandle::ExceptionHandle() {
@@ -39,11 +45,9 @@ ExceptionHandle& ExceptionHandle::SetSource(const char* file, int lineNumber) {
 }
 
 ExceptionHandle& ExceptionHandle::Set(ExceptionHandle& out, int newType, void* newPtr, const char* fmt, ...) {
-  type = newType;
-  ptr = newPtr;
   va_list args;
   va_start(args, fmt);
-  platform::CopyBounded(message, sizeof message, FormatV(fmt, args));
+  Fill(*this, newType, newPtr, fmt, args);
   va_end(args);
   if (&out != this) out = *this;
   return out;
@@ -52,11 +56,9 @@ ExceptionHandle& ExceptionHandle::Set(ExceptionHandle& out, int newType, void* n
 void ThrowException(const char* source, int line, int type, void* ptr, const char* fmt, ...) {
   ExceptionHandle handle;
   handle.SetSource(source, line);
-  handle.type = type;
-  handle.ptr = ptr;
   va_list args;
   va_start(args, fmt);
-  platform::CopyBounded(handle.message, sizeof handle.message, FormatV(fmt, args));
+  Fill(handle, type, ptr, fmt, args);
   va_end(args);
   throw handle;
 }
