@@ -3,12 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace support {
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tavoka-XXXXXX").string();
-  if (char* made = mkdtemp(pattern.data())) path_ = made;
+  // Without a folder every path would fall under "/": stop the test instead.
+  char* made = mkdtemp(pattern.data());
+  if (!made) throw std::runtime_error("cannot make a temporary folder from " + pattern);
+  path_ = made;
 }
 
 TempDir::~TempDir() {

@@ -1,4 +1,5 @@
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// A fresh folder under the system's temporary folder, removed with everything in it at the end;
+// the constructor throws when no folder can be made.
 #pragma once
 
 #include <string>
