@@ -134,6 +134,11 @@ void BlockPool::GetStats(std::uint32_t* usedBytes, std::uint32_t* freeBytes, std
   if (chunkCount) *chunkCount = static_cast<std::uint32_t>(chunks_.size());
 }
 
+std::uint32_t BlockPool::InUse() const {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  return inUse_;
+}
+
 void BlockPool::FreeAll() {
   std::lock_guard<std::recursive_mutex> guard(lock_);
   ReleaseChunks();

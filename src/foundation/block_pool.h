@@ -30,7 +30,8 @@ class BlockPool {
   void FreeAll();
 
   std::uint32_t BlockSize() const { return blockSize_; }
-  std::uint32_t InUse() const { return inUse_; }
+  // Blocks handed out, read under the lock since other threads may share the pool.
+  std::uint32_t InUse() const;
 
  private:
   // Every block starts with this 8-byte header: the free-list link as a block number (0 for
@@ -54,5 +55,5 @@ class BlockPool {
   std::uint32_t blocksPerChunk_ = 0;
   std::size_t stride_ = 0;  // header and data rounded up so that every block's data is 8-aligned
   std::uint32_t inUse_ = 0;
-  std::recursive_mutex lock_;
+  mutable std::recursive_mutex lock_;
 };
