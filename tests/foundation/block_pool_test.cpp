@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "foundation/block_pool.h"
@@ -66,4 +68,33 @@ TEST(BlockPool, GrowsAtBlock4097AndShrinksBackInAddressOrder) {
     EXPECT_GT(next, previous);
     previous = next;
   }
+}
+
+TEST(BlockPool, ThreadsShareAPoolThatGrowsAndShrinks) {
+  BlockPool pool(16, 256);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&pool, t] {
+      for (int round = 0; round < 20; ++round) {
+        std::vector<unsigned char*> mine;
+        for (int i = 0; i < 300; ++i) {
+          auto* block = static_cast<unsigned char*>(pool.Alloc(16));
+          ASSERT_NE(block, nullptr);
+          std::memset(block, t, 16);
+          mine.push_back(block);
+        }
+        for (unsigned char* block : mine) {
+          EXPECT_EQ(block[0], t);  // no other thread got the same block
+          EXPECT_EQ(block[15], t);
+          pool.Free(block);
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::uint32_t chunks = 0, freeBytes = 0;
+  pool.GetStats(nullptr, &freeBytes, nullptr, &chunks);
+  EXPECT_EQ(pool.InUse(), 0u);
+  EXPECT_EQ(chunks, 1u);
+  EXPECT_EQ(freeBytes, 256u * 24u);
 }
