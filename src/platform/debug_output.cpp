@@ -1,7 +1,10 @@
 #include "platform/debug_output.h"
 
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <string>
 
 namespace platform {
 
@@ -41,14 +44,6 @@ DebugCapture::DebugCapture() {
 }
 
 DebugCapture::~DebugCapture() { SetDebugSink(std::move(previous_)); }
-
-}  // namespace platform
-
-#include <csignal>
-#include <fstream>
-#include <string>
-
-namespace platform {
 
 bool IsDebuggerAttached() {
   std::ifstream status("/proc/self/status");

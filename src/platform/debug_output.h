@@ -30,10 +30,6 @@ class DebugCapture {
   DebugSink previous_;
 };
 
-}  // namespace platform
-
-namespace platform {
-
 // Whether a debugger traces this process, and a break into it.
 bool IsDebuggerAttached();
 void DebugBreak();
