@@ -10,15 +10,22 @@ ChunkControl::~ChunkControl() {
   }
 }
 
-void ChunkControl::Append(Chunk* chunk) {
-  chunk->next = nullptr;
+Chunk** ChunkControl::TailLink() {
   Chunk** link = &first_;
   while (*link) link = &(*link)->next;
-  *link = chunk;
+  return link;
+}
+
+void ChunkControl::Append(Chunk* chunk) {
+  chunk->next = nullptr;
+  *TailLink() = chunk;
 }
 
 int ChunkControl::Parse(const void* buffer, std::size_t length) {
   const auto* p = static_cast<const unsigned char*>(buffer);
+  // The end is found once: a buffer of many small records would otherwise walk the whole list
+  // for every record.
+  Chunk** tail = TailLink();
   std::size_t offset = 0;
   while (offset < length) {
     if (length - offset < 8) return 0;
@@ -32,7 +39,8 @@ int ChunkControl::Parse(const void* buffer, std::size_t length) {
       chunk->data = new unsigned char[size];
       std::memcpy(chunk->data, p + offset + 8, size);
     }
-    Append(chunk);
+    *tail = chunk;
+    tail = &chunk->next;
     offset += 8 + static_cast<std::size_t>(size);
   }
   return 1;

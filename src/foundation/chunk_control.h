@@ -34,5 +34,7 @@ class ChunkControl {
   Chunk* First() const { return first_; }
 
  private:
+  Chunk** TailLink();  // the null link at the end of the list
+
   Chunk* first_ = nullptr;
 };

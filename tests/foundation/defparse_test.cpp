@@ -74,14 +74,18 @@ TEST(DefParse, GetSectionFindsOnlySections) {
 TEST(ChunkControl, ParsesRecordsIncludingAnEmptyOne) {
   const unsigned char records[] = {'A', 'B', 'C', 'D', 3, 0, 0, 0, 'x', 'y', 'z', 'E', 'M', 'P', 'T', 0, 0, 0, 0};
   ChunkControl chunks;
+  Chunk* added = chunks.Add("HEAD");
   EXPECT_EQ(chunks.Parse(records, sizeof records), 1);
   Chunk* first = chunks.Find("ABCD");
+  EXPECT_EQ(added->next, first);  // parsed records follow what the list held
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(first->data), first->size), "xyz");
   Chunk* empty = chunks.Find("EMPT");
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->size, 0u);
   EXPECT_EQ(empty->data, nullptr);
+  EXPECT_EQ(first->next, empty);
+  EXPECT_EQ(empty->next, nullptr);
   EXPECT_EQ(chunks.ForEach([](Chunk* c, void*) { return static_cast<int>(c->size); }, nullptr), 3);
 }
 
