@@ -108,6 +108,26 @@ TEST_F(ACTTree, AChildAppendedDuringTheRunFirstRunsNextFrame) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"run 1", "run 2"}));
 }
 
+namespace {
+int FreesItselfOnRun(ACT* act, int message, std::intptr_t, std::intptr_t) {
+  if (message == ACTMSG_RUN) {
+    g_log.push_back("run " + Name(act));
+    FreeACT(act);
+  }
+  return 0;
+}
+}  // namespace
+
+TEST_F(ACTTree, AChildThatFreesItselfWhileRunningLeavesTheWalkToItsSibling) {
+  ACT* record = MakeACT(Logger, 1);
+  AddChild(record, MakeACT(FreesItselfOnRun, 2));
+  AddChild(record, MakeACT(Logger, 3));
+  g_log.clear();
+  RunACT(record);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"1:5", "run 2", "1:3:2", "3:5", "3:6", "1:6"}));
+  FreeACT(record);
+}
+
 TEST_F(ACTTree, The113thMakeThrowsEmptyMemory) {
   for (int i = 0; i < 112; ++i) MakeACT(nullptr, i);
   try {
