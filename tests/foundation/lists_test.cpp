@@ -17,9 +17,13 @@ struct Item : CListNode<Item> {
 
 struct Items : CListGroup<Item> {};
 
+// The members head to tail; checks on the way that the prev links and the count agree.
 std::vector<int> Values(const Items& group) {
-  std::vector<int> values;
+  std::vector<int> values, backwards;
   for (Item* i = group.Head(); i; i = i->Next()) values.push_back(i->value);
+  for (Item* i = group.Tail(); i; i = i->Prev()) backwards.insert(backwards.begin(), i->value);
+  EXPECT_EQ(backwards, values) << "prev links";
+  EXPECT_EQ(group.count, static_cast<int>(values.size()));
   return values;
 }
 
