@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   g_Variables.Clear();
-  if (g_ParamLinkPool.InUse() || g_ValueNodePool.InUse()) __builtin_trap();
+  if (g_ParamLinkPool.InUse() || g_ValueNodePool.InUse() || g_VarEntryPool.InUse()) __builtin_trap();
   return 0;
 }
