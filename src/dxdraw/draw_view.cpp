@@ -119,13 +119,7 @@ void DrawGroup::Update() {
 
 void DrawGroup::Draw(DrawContext* context) {
   if (!IsShown()) return;
-  InheritTransform();
-  AccumulateTransform(&summary);
-  // A tree deeper than the stack draws nothing below the level that did not fit.
-  if (!PushMatrix(matrix)) return;
-  ApplyTransform(matrix);
-  DrawChildren(context);
-  PopMatrix(matrix);
+  UnderTransform([&] { DrawChildren(context); });
 }
 
 int DrawGroup::OnMessage(int msg, ViewParam p1, ViewParam p2) {

@@ -83,4 +83,18 @@ class DrawGroup : public DrawView, public virtual ssGroup {
 
   std::int16_t width = 0;
   std::int16_t height = 0;
+
+ protected:
+  // Runs fn under the group's transform: the parent's matrix and summary inherited, the group's
+  // own values added, the current matrix pushed and multiplied, then popped again. A tree deeper
+  // than the stack runs nothing below the level that did not fit.
+  template <class Fn>
+  void UnderTransform(Fn fn) {
+    InheritTransform();
+    AccumulateTransform(&summary);
+    if (!PushMatrix(matrix)) return;
+    ApplyTransform(matrix);
+    fn();
+    PopMatrix(matrix);
+  }
 };

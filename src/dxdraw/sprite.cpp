@@ -93,12 +93,7 @@ void DxDrawGroup::SetFlag(std::uint16_t bits, int on) {
 int DxDrawGroup::OnMessage(int msg, ViewParam p1, ViewParam p2) {
   switch (msg) {
     case VM_COLLECT_DIRTY:
-      InheritTransform();
-      AccumulateTransform(&summary);
-      if (!PushMatrix(matrix)) return 1;
-      ApplyTransform(matrix);
-      ForEachChild(*this, [&](ssView* child) { child->OnMessage(msg, p1, p2); });
-      PopMatrix(matrix);
+      UnderTransform([&] { ForEachChild(*this, [&](ssView* child) { child->OnMessage(msg, p1, p2); }); });
       return 1;
     case VM_PRESENTED:
       ForEachChild(*this, [&](ssView* child) { child->OnMessage(msg, 0, 0); });
