@@ -11,6 +11,12 @@ void ForEachChild(ssGroup& group, Fn fn) {
   for (ssView* child = group.GetFirstChild(); child; child = child->GetNext()) fn(child);
 }
 
+// The whole image as a frame, hot spot (0, 0).
+SpriteFrame WholeImageFrame(const DxSurface& image, std::uint32_t spare) {
+  auto w = static_cast<std::uint16_t>(image.Width()), h = static_cast<std::uint16_t>(image.AbsHeight());
+  return SpriteFrame{w, h, 0, 0, RECT{0, 0, w, h}, spare};
+}
+
 }  // namespace
 
 DxDrawView::DxDrawView() = default;
@@ -114,8 +120,7 @@ DxSprite::DxSprite(DxSurface* image, const SpriteFrame* source, std::uint32_t dr
   if (source) {
     frame = *source;
   } else if (image) {
-    auto w = static_cast<std::uint16_t>(image->Width()), h = static_cast<std::uint16_t>(image->AbsHeight());
-    frame = SpriteFrame{w, h, 0, 0, RECT{0, 0, w, h}, 0};
+    frame = WholeImageFrame(*image, 0);
   }
   params.flags = drawMode;
   params.level = 32;
@@ -131,8 +136,7 @@ void DxSprite::SetSourceRect(const SpriteFrame* source) {
   if (source) {
     frame = *source;
   } else if (image) {
-    auto w = static_cast<std::uint16_t>(image->Width()), h = static_cast<std::uint16_t>(image->AbsHeight());
-    frame = SpriteFrame{w, h, 0, 0, RECT{0, 0, w, h}, frame.spare};
+    frame = WholeImageFrame(*image, frame.spare);
   } else {
     return;
   }
