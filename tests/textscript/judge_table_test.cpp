@@ -197,7 +197,13 @@ TEST_F(Judge, ShortFilesAndHeaders) {
 TEST_F(Judge, WithoutTablesJudgeReportsTheNumber) {
   ScriptStateGroup bare;
   CompileText(bare, "あ\n");
-  EXPECT_THROW(bare.Judge(0), TextScript::ScriptError2);
+  try {
+    bare.Judge(0);
+    ADD_FAILURE() << "no error";
+  } catch (const TextScript::ScriptError2& error) {
+    EXPECT_EQ(error.line, 0);
+    EXPECT_STREQ(error.text, "ジャンプテーブルに 0 番がありません。");
+  }
 }
 
 }  // namespace
