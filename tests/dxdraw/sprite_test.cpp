@@ -162,6 +162,19 @@ TEST_F(SpriteTest, NestedGroupsPlaceTheSpriteAtTheSumOfTheirPositions) {
   outer->Destroy();
 }
 
+TEST_F(SpriteTest, AScaledGroupMovesItsSpritesButNotTheirSize) {
+  SurfaceRef picture(MakeSurface(32, 4, 4));
+  auto* group = new DxDrawGroup();
+  auto* sprite = new DxSprite(picture.get());
+  group->SetPos(100, 50);
+  group->scale[0] = group->scale[1] = 2;
+  sprite->SetPos(10, 20);
+  group->AddChild(sprite);
+  screen->AddChild(group);
+  EXPECT_EQ(Pass(), (Rects{{120, 90, 124, 94}}));
+  group->Destroy();
+}
+
 TEST_F(SpriteTest, ReleasingASurfaceSpriteWithOneReferenceDeletesItAndLeavesTheGroup) {
   int before = DxDraw::g_LiveSurfaceCount;
   auto* kept = new DxSurfaceSprite32(4, 4);
