@@ -14,7 +14,10 @@ std::vector<std::string>* g_Log = nullptr;
 class LogView : public virtual ssView {
  public:
   explicit LogView(std::string name, int answer = 1) : name(std::move(name)), answer(answer) { ++g_Live; }
-  ~LogView() override { --g_Live; }
+  ~LogView() override {
+    --g_Live;
+    if (g_Log) g_Log->push_back("delete " + name);
+  }
   void Draw(DrawContext*) override { g_Log->push_back("draw " + name); }
   void SetFlag(std::uint16_t bits, int on) override {
     g_Log->push_back("flag " + name);
@@ -126,6 +129,15 @@ TEST_F(ViewTreeTest, DestroyingAGroupDeletesItsSubtreeAndLeavesItsParent) {
   EXPECT_EQ(root.GetFirstChild(), sibling);
   EXPECT_EQ(sibling->GetNext(), nullptr);
   root.DestroyChildren();
+  EXPECT_EQ(g_Live, 1);
+}
+
+TEST_F(ViewTreeTest, DestroyingChildrenHidesThemAllLastFirstBeforeDeletingAny) {
+  LogGroup group("g");
+  for (const char* name : {"a", "b", "c"}) group.AddChild(new LogView(name));
+  group.DestroyChildren();
+  EXPECT_EQ(log, (std::vector<std::string>{"flag c", "flag b", "flag a", "delete c", "delete b", "delete a"}));
+  EXPECT_EQ(group.last, nullptr);
   EXPECT_EQ(g_Live, 1);
 }
 
