@@ -1,9 +1,9 @@
 #include "textscript/variables.h"
 
-#include <cstring>
 #include <new>
 
 #include "platform/text.h"
+#include "textscript/value_node.h"
 
 // The pool is defined before the tables so that it outlives them at exit.
 BlockPool g_VarEntryPool(sizeof(VarEntry), 4096);
@@ -23,12 +23,8 @@ std::string UpperCaseName(std::string_view name) {
   return upper;
 }
 
-char* CopyText(std::string_view text) {
-  char* copy = new char[text.size() + 1];
-  std::memcpy(copy, text.data(), text.size());
-  copy[text.size()] = '\0';
-  return copy;
-}
+// A string entry owns its text as a plain pointer.
+char* CopyText(std::string_view text) { return TextScript::CopyHeapText(text.data(), text.size()).release(); }
 
 VarEntry* NewEntry() { return new (g_VarEntryPool.AllocOrNew(sizeof(VarEntry))) VarEntry{}; }
 
