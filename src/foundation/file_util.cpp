@@ -6,14 +6,26 @@
 
 #include "platform/text.h"
 
-bool FileExists(const char* path) {
+namespace {
+
+std::optional<platform::File> OpenNative(const char* path, platform::File::Mode mode) {
   platform::File file;
-  return file.Open(platform::ToNativePath(path), platform::File::Mode::Read);
+  if (!file.Open(platform::ToNativePath(path), mode)) return std::nullopt;
+  return file;
 }
 
+}  // namespace
+
+std::optional<platform::File> OpenFileRead(const char* path) { return OpenNative(path, platform::File::Mode::Read); }
+
+std::optional<platform::File> CreateFileWrite(const char* path) { return OpenNative(path, platform::File::Mode::Write); }
+
+bool FileExists(const char* path) { return OpenFileRead(path).has_value(); }
+
 char* LoadFile(const char* path, char* buffer, std::size_t capacity, std::size_t* size) {
-  platform::File file;
-  if (!file.Open(platform::ToNativePath(path), platform::File::Mode::Read)) return nullptr;
+  std::optional<platform::File> opened = OpenFileRead(path);
+  if (!opened) return nullptr;
+  platform::File& file = *opened;
   std::int64_t length = file.Size();
   if (length < 0) return nullptr;
   char* target = buffer;
@@ -27,18 +39,6 @@ char* LoadFile(const char* path, char* buffer, std::size_t capacity, std::size_t
   std::int64_t got = file.Read(target, static_cast<std::int64_t>(want));
   if (size) *size = got < 0 ? 0 : static_cast<std::size_t>(got);
   return target;
-}
-
-std::optional<platform::File> OpenFileRead(const char* path) {
-  platform::File file;
-  if (!file.Open(platform::ToNativePath(path), platform::File::Mode::Read)) return std::nullopt;
-  return file;
-}
-
-std::optional<platform::File> CreateFileWrite(const char* path) {
-  platform::File file;
-  if (!file.Open(platform::ToNativePath(path), platform::File::Mode::Write)) return std::nullopt;
-  return file;
 }
 
 std::int64_t SetFilePointer64(platform::File& file, std::int64_t offset, int method) {
@@ -126,15 +126,15 @@ char* RebuildPath(char* out, std::size_t capacity, const char* path, const char*
 }
 
 int ReadFileInto(const char* path, void* buffer, std::size_t size) {
-  platform::File file;
-  if (!file.Open(platform::ToNativePath(path), platform::File::Mode::Read)) return 0;
-  file.Read(buffer, static_cast<std::int64_t>(size));
+  std::optional<platform::File> file = OpenFileRead(path);
+  if (!file) return 0;
+  file->Read(buffer, static_cast<std::int64_t>(size));
   return 1;
 }
 
 int WriteFileFrom(const char* path, const void* buffer, std::size_t size) {
-  platform::File file;
-  if (!file.Open(platform::ToNativePath(path), platform::File::Mode::Write)) return 0;
-  file.Write(buffer, static_cast<std::int64_t>(size));
+  std::optional<platform::File> file = CreateFileWrite(path);
+  if (!file) return 0;
+  file->Write(buffer, static_cast<std::int64_t>(size));
   return 1;
 }
