@@ -101,3 +101,17 @@ TEST(FileExists, MatchesNamesWithoutCaseAndWithBackslashes) {
   EXPECT_FALSE(FileExists((dir.Path() + "/save/save02.dat").c_str()));
   EXPECT_FALSE(FileExists((dir.Path() + "/save").c_str()));  // a folder is not a file
 }
+
+TEST(WholeFiles, WriteThenReadBackAndFailOnlyWhenTheFileCannotBeOpened) {
+  support::TempDir dir;
+  std::string path = dir / "whole.bin";
+  EXPECT_EQ(WriteFileFrom(path.c_str(), "abcd", 4), 1);
+  char back[4] = {};
+  EXPECT_EQ(ReadFileInto(path.c_str(), back, 4), 1);
+  EXPECT_EQ(std::string(back, 4), "abcd");
+  EXPECT_EQ(ReadFileInto((dir / "missing").c_str(), back, 4), 0);
+  EXPECT_EQ(WriteFileFrom((dir / "no/folder").c_str(), "x", 1), 0);
+  std::optional<platform::File> file = OpenFileRead(path.c_str());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(SetFilePointer64(*file, -1, 2), 3);
+}
