@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/files.h"
 #include "support/temp_dir.h"
 
@@ -33,6 +35,14 @@ TEST(File, SeeksReadsAndWritesWith64BitPositions) {
   support::TempDir dir;
   platform::File file;
   ASSERT_TRUE(file.Open(dir / "f.bin", platform::File::Mode::Write));
+  EXPECT_EQ(file.Write("abcdef", 6), 6);
+  const std::int64_t far = std::int64_t{5} << 30;  // past what 32 bits hold; the file stays sparse
+  EXPECT_EQ(file.Seek(far, platform::File::Origin::Begin), far);
+  EXPECT_EQ(file.Write("z", 1), 1);
+  EXPECT_EQ(file.Size(), far + 1);
+  file.Close();
+  ASSERT_TRUE(file.Open(dir / "f.bin", platform::File::Mode::Write));  // created anew: empty again
+  EXPECT_EQ(file.Size(), 0);
   EXPECT_EQ(file.Write("abcdef", 6), 6);
   file.Close();
   ASSERT_TRUE(file.Open(dir / "f.bin", platform::File::Mode::Read));
