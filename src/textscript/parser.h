@@ -1,5 +1,6 @@
-// The script parser's entry points: the table-driven parser made from grammar.y, which pulls
-// its tokens from yylex, and its error report.
+// The script parser's entry points: the parser of the script grammar (written by hand to behave
+// as its LALR(1) automaton, see parser.cpp), which pulls its tokens from yylex, and its error
+// report.
 #pragma once
 
 namespace TextScript {
