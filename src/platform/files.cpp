@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -38,13 +37,6 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   return parts;
 }
 
-// Names on disk are UTF-8, whose multi-byte characters never hold an ASCII byte, so folding
-// every ASCII letter byte by byte is right here (the CP932 rules would misread UTF-8 bytes).
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ToUpperAscii(x) == ToUpperAscii(y); });
-}
-
 // The entry of folder whose name equals name, exactly or else without ASCII case.
 std::string MatchComponent(const std::string& folder, const std::string& name) {
   std::string exact = folder.empty() ? name : (folder == "/" ? "/" + name : folder + "/" + name);
@@ -54,7 +46,7 @@ std::string MatchComponent(const std::string& folder, const std::string& name) {
   if (!dir) return name;
   std::string found = name;
   while (dirent* entry = readdir(dir)) {
-    if (SameNameIgnoringCase(entry->d_name, name)) {
+    if (EqualsNoCaseUtf8(entry->d_name, name)) {
       found = entry->d_name;
       break;
     }

@@ -20,6 +20,11 @@ constexpr char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cas
 int CompareNoCaseAscii(std::string_view a, std::string_view b);
 inline bool EqualsNoCaseAscii(std::string_view a, std::string_view b) { return CompareNoCaseAscii(a, b) == 0; }
 
+// The same for UTF-8 text (names on disk, font families): every ASCII letter folds, byte by byte,
+// since no byte of a UTF-8 multi-byte character is ASCII. The CP932 rule above misreads such
+// bytes as lead bytes and would leave the letter after them unfolded.
+bool EqualsNoCaseUtf8(std::string_view a, std::string_view b);
+
 // Length of the longest prefix of text that holds at most maxBytes bytes and does not end
 // inside a double-byte character.
 std::size_t CharBoundaryPrefix(std::string_view text, std::size_t maxBytes);

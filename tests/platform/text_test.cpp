@@ -34,6 +34,14 @@ TEST(CompareNoCaseAscii, FoldsOnlyAsciiLettersAndKeepsDoubleBytesWhole) {
   EXPECT_LT(platform::CompareNoCaseAscii("ab", "abc"), 0);
 }
 
+TEST(EqualsNoCaseUtf8, FoldsEveryAsciiLetterEvenAfterAMultiByteCharacter) {
+  // "あ" is E3 81 82 in UTF-8; read as CP932, 0x82 would take the "b" as its trail byte.
+  EXPECT_TRUE(platform::EqualsNoCaseUtf8("\xE3\x81\x82" "b.TXT", "\xE3\x81\x82" "B.txt"));
+  EXPECT_FALSE(platform::EqualsNoCaseAscii("\xE3\x81\x82" "b", "\xE3\x81\x82" "B"));
+  EXPECT_FALSE(platform::EqualsNoCaseUtf8("\xE3\x81\x82", "\xE3\x81\x83"));
+  EXPECT_FALSE(platform::EqualsNoCaseUtf8("ab", "abc"));
+}
+
 TEST(CharBoundary, CutsBeforeAStraddlingDoubleByteCharacter) {
   EXPECT_EQ(platform::CharBoundaryPrefix("abあ", 3), 2u);
   EXPECT_EQ(platform::CharBoundaryPrefix("abあ", 4), 4u);
