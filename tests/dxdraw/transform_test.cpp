@@ -165,16 +165,35 @@ TEST(MatrixTest, StackRefusesOverflowAndUnderflow) {
   FreeMatrixStack();
 }
 
+// Counts its draws and keeps the current matrix's translation at the last one.
+class DrawCounter : public DrawView {
+ public:
+  void Draw(DrawContext*) override {
+    ++draws;
+    seenX = matrix[12];
+  }
+  int draws = 0;
+  float seenX = 0;
+};
+
 TEST(MatrixTest, TooDeepATreeDrawsWhatFitsAndLeavesTheRootMatrixAlone) {
   CreateMatrixStack(1);
   DrawGroup outer, inner;
+  DrawCounter fits, tooDeep;
   outer.SetPos(3, 4);
+  outer.AddChild(&fits);
   outer.AddChild(&inner);
+  inner.AddChild(&tooDeep);
   outer.Draw(nullptr);
+  EXPECT_EQ(fits.draws, 1);
+  EXPECT_EQ(fits.seenX, 3);
+  EXPECT_EQ(tooDeep.draws, 0);
   EXPECT_EQ(MatrixStackDepth(), 0);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(g_RootMatrix[i], g_IdentityMatrix[i]);
+  inner.RemoveChild(&tooDeep);
   outer.RemoveChild(&inner);
-  inner.parent = nullptr;
+  outer.RemoveChild(&fits);
+  tooDeep.parent = inner.parent = fits.parent = nullptr;
   FreeMatrixStack();
 }
 
