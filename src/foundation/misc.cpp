@@ -8,7 +8,7 @@ void MoveRectTo(RECT& rect, int x, int y) { OffsetRect(rect, x - rect.left, y - 
 int FindRectAt(const RECT* rects, int count, int x, int y) {
   for (int i = 0; i < count; ++i) {
     const RECT& r = rects[i];
-    // x <= right - 1, written so that an edge of INT32_MIN from a layout file cannot overflow.
+    // x <= right - 1, written so that an edge of INT32_MIN cannot overflow.
     if (r.left <= x && x < r.right && r.top <= y && y < r.bottom) return i;
   }
   return -1;
