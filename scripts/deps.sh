@@ -9,7 +9,7 @@ TAVOKA_PACKAGES=(
   libogg-dev libvorbis-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libimgui-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
-  libpixman-1-dev bison xvfb xauth
+  libpixman-1-dev
 )
 
 tavoka_install_deps() {
@@ -24,4 +24,20 @@ tavoka_install_deps() {
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Dear ImGui's SDL2 back-ends ship as sources under /usr/share/doc, which minimal images leave
+# out; then they are taken from the package itself. Prints the folder that holds them.
+tavoka_imgui_backends() {
+  local docs=/usr/share/doc/libimgui-dev/examples/backends
+  if [ -f "$docs/imgui_impl_sdl.cpp" ] && [ -f "$docs/imgui_impl_sdlrenderer.cpp" ]; then
+    echo "$docs"
+    return 0
+  fi
+  local into="$1/imgui-deb"
+  if [ ! -f "$into$docs/imgui_impl_sdl.cpp" ]; then
+    mkdir -p "$into"
+    (cd "$into" && apt-get download -q libimgui-dev >/dev/null && dpkg-deb -x libimgui-dev_*.deb .) >&2
+  fi
+  echo "$into$docs"
 }
