@@ -102,13 +102,13 @@ void ResetCache() {
 bool ContainsNoCase(std::string_view text, std::string_view word) {
   if (word.size() > text.size()) return false;
   for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
-    if (EqualsNoCaseAscii(text.substr(i, word.size()), word)) return true;
+    if (EqualsNoCaseUtf8(text.substr(i, word.size()), word)) return true;
   return false;
 }
 
 bool HasFamily(const Face& face, std::string_view name) {
   return std::any_of(face.families.begin(), face.families.end(),
-                     [&](const std::string& f) { return EqualsNoCaseAscii(f, name); });
+                     [&](const std::string& f) { return EqualsNoCaseUtf8(f, name); });
 }
 
 bool IsKind(const Face& face, bool mincho) {
