@@ -84,7 +84,9 @@ const GreyGlyph& OutlineFont::Grey(std::uint32_t code) {
   auto [it, added] = grey_.try_emplace(code);
   GreyGlyph& glyph = it->second;
   if (!added) return glyph;
-  if (!Render(code, FT_LOAD_TARGET_NORMAL)) {
+  // Grey glyphs always come from the outline, as the grey glyph query does; an embedded bilevel
+  // strike at this size would otherwise leave the glyph blank.
+  if (!Render(code, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP)) {
     glyph.advance = BlankAdvance(code);
     return glyph;
   }
