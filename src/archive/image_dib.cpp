@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/little_endian.h"
+
 namespace {
 
 constexpr std::size_t kFileHeaderBytes = 14;
@@ -10,25 +12,19 @@ constexpr std::uint32_t kInfoHeaderBytes = 40;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
 
-std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t ReadU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
 BITMAPINFOHEADER ReadInfoHeader(const std::uint8_t* p) {
   BITMAPINFOHEADER h;
-  h.biSize = ReadU32(p);
-  h.biWidth = static_cast<std::int32_t>(ReadU32(p + 4));
-  h.biHeight = static_cast<std::int32_t>(ReadU32(p + 8));
-  h.biPlanes = ReadU16(p + 12);
-  h.biBitCount = ReadU16(p + 14);
-  h.biCompression = ReadU32(p + 16);
-  h.biSizeImage = ReadU32(p + 20);
-  h.biXPelsPerMeter = static_cast<std::int32_t>(ReadU32(p + 24));
-  h.biYPelsPerMeter = static_cast<std::int32_t>(ReadU32(p + 28));
-  h.biClrUsed = ReadU32(p + 32);
-  h.biClrImportant = ReadU32(p + 36);
+  h.biSize = GetU32(p);
+  h.biWidth = static_cast<std::int32_t>(GetU32(p + 4));
+  h.biHeight = static_cast<std::int32_t>(GetU32(p + 8));
+  h.biPlanes = GetU16(p + 12);
+  h.biBitCount = GetU16(p + 14);
+  h.biCompression = GetU32(p + 16);
+  h.biSizeImage = GetU32(p + 20);
+  h.biXPelsPerMeter = static_cast<std::int32_t>(GetU32(p + 24));
+  h.biYPelsPerMeter = static_cast<std::int32_t>(GetU32(p + 28));
+  h.biClrUsed = GetU32(p + 32);
+  h.biClrImportant = GetU32(p + 36);
   return h;
 }
 
@@ -129,7 +125,7 @@ std::uint64_t DibColorTableSize(const BITMAPINFOHEADER& header) {
 std::optional<DibView> DibGetInfo(const void* file, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(file);
   if (!bytes || size < kFileHeaderBytes + kInfoHeaderBytes || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
-  const std::uint32_t bitsOffset = ReadU32(bytes + 10);
+  const std::uint32_t bitsOffset = GetU32(bytes + 10);
   DibView view;
   view.header = ReadInfoHeader(bytes + kFileHeaderBytes);
   const BITMAPINFOHEADER& h = view.header;

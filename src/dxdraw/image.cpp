@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "dxdraw/image_dc.h"
-#include "dxdraw/little_endian.h"
+#include "foundation/little_endian.h"
 
 namespace DxDraw {
 

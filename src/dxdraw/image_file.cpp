@@ -7,7 +7,7 @@
 #include "archive/image_decode.h"
 #include "dxdraw/colour_convert.h"
 #include "dxdraw/image.h"
-#include "dxdraw/little_endian.h"
+#include "foundation/little_endian.h"
 #include "foundation/file_util.h"
 
 namespace DxDraw {

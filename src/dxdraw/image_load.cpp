@@ -7,7 +7,7 @@
 
 #include "dxdraw/colour_convert.h"
 #include "dxdraw/image.h"
-#include "dxdraw/little_endian.h"
+#include "foundation/little_endian.h"
 
 namespace DxDraw {
 

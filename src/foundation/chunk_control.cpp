@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/little_endian.h"
+
 ChunkControl::~ChunkControl() {
   while (Chunk* chunk = first_) {
     first_ = chunk->next;
@@ -29,8 +31,7 @@ int ChunkControl::Parse(const void* buffer, std::size_t length) {
   std::size_t offset = 0;
   while (offset < length) {
     if (length - offset < 8) return 0;
-    std::uint32_t size = static_cast<std::uint32_t>(p[offset + 4]) | static_cast<std::uint32_t>(p[offset + 5]) << 8 |
-                         static_cast<std::uint32_t>(p[offset + 6]) << 16 | static_cast<std::uint32_t>(p[offset + 7]) << 24;
+    std::uint32_t size = GetU32(p + offset + 4);
     if (size > length - offset - 8) return 0;
     auto* chunk = new Chunk{};
     std::memcpy(chunk->tag, p + offset, 4);

@@ -4,14 +4,9 @@
 #include <cstring>
 
 #include "foundation/exception.h"
+#include "foundation/little_endian.h"
 
 namespace {
-
-std::uint32_t ReadU32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // WAVEFORMAT without the sample size; a shorter "fmt " chunk cannot describe a sound.
 constexpr std::uint32_t kMinFormatChunk = 14;
@@ -19,24 +14,24 @@ constexpr std::uint32_t kMinFormatChunk = 14;
 void ReadFormat(const std::uint8_t* chunk, std::uint32_t size, platform::WaveFormat* format) {
   std::uint8_t record[18] = {};  // WAVEFORMATEX as stored; what the chunk lacks stays zero
   std::memcpy(record, chunk, std::min<std::uint32_t>(size, sizeof record));
-  format->formatTag = ReadU16(record);
-  format->channels = ReadU16(record + 2);
-  format->samplesPerSec = ReadU32(record + 4);
-  format->avgBytesPerSec = ReadU32(record + 8);
-  format->blockAlign = ReadU16(record + 12);
-  format->bitsPerSample = ReadU16(record + 14);
-  format->cbSize = ReadU16(record + 16);
+  format->formatTag = GetU16(record);
+  format->channels = GetU16(record + 2);
+  format->samplesPerSec = GetU32(record + 4);
+  format->avgBytesPerSec = GetU32(record + 8);
+  format->blockAlign = GetU16(record + 12);
+  format->bitsPerSample = GetU16(record + 14);
+  format->cbSize = GetU16(record + 16);
 }
 
 bool ParseChunks(const std::uint8_t* image, std::uint32_t size, platform::WaveFormat* format,
                  const std::uint8_t** data, std::uint32_t* dataSize) {
   if (size < 12 || std::memcmp(image, "RIFF", 4) != 0 || std::memcmp(image + 8, "WAVE", 4) != 0) return false;
-  std::uint64_t end = std::min<std::uint64_t>(8 + static_cast<std::uint64_t>(ReadU32(image + 4)), size);
+  std::uint64_t end = std::min<std::uint64_t>(8 + static_cast<std::uint64_t>(GetU32(image + 4)), size);
   bool wantFormat = format != nullptr;
   bool wantData = data != nullptr || dataSize != nullptr;
   for (std::uint64_t offset = 12; offset + 8 <= end;) {
     const std::uint8_t* chunk = image + offset;
-    std::uint64_t chunkSize = ReadU32(chunk + 4);
+    std::uint64_t chunkSize = GetU32(chunk + 4);
     std::uint64_t available = end - (offset + 8);
     if (std::memcmp(chunk, "fmt ", 4) == 0 && wantFormat) {
       if (chunkSize < kMinFormatChunk || chunkSize > available) return false;
