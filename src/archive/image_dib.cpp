@@ -8,9 +8,23 @@
 namespace {
 
 constexpr std::size_t kFileHeaderBytes = 14;
-constexpr std::uint32_t kInfoHeaderBytes = 40;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
+
+bool IsDibBitCount(unsigned bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+std::uint64_t RowCount(const BITMAPINFOHEADER& h) {
+  return h.biHeight < 0 ? std::uint64_t{0} - static_cast<std::int64_t>(h.biHeight) : h.biHeight;
+}
+
+// The table entries of a new block: 2^bits up to 8 bits when none are asked for.
+std::uint32_t TableEntries(int bits, std::uint32_t colorCount) {
+  return bits <= 8 && colorCount == 0 ? 1u << bits : colorCount;
+}
+
+}  // namespace
 
 BITMAPINFOHEADER ReadInfoHeader(const std::uint8_t* p) {
   BITMAPINFOHEADER h;
@@ -28,20 +42,19 @@ BITMAPINFOHEADER ReadInfoHeader(const std::uint8_t* p) {
   return h;
 }
 
-bool IsDibBitCount(unsigned bits) {
-  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+void WriteInfoHeader(const BITMAPINFOHEADER& h, std::uint8_t* out) {
+  PutU32(out + 0, h.biSize);
+  PutU32(out + 4, static_cast<std::uint32_t>(h.biWidth));
+  PutU32(out + 8, static_cast<std::uint32_t>(h.biHeight));
+  PutU16(out + 12, h.biPlanes);
+  PutU16(out + 14, h.biBitCount);
+  PutU32(out + 16, h.biCompression);
+  PutU32(out + 20, h.biSizeImage);
+  PutU32(out + 24, static_cast<std::uint32_t>(h.biXPelsPerMeter));
+  PutU32(out + 28, static_cast<std::uint32_t>(h.biYPelsPerMeter));
+  PutU32(out + 32, h.biClrUsed);
+  PutU32(out + 36, h.biClrImportant);
 }
-
-std::uint64_t RowCount(const BITMAPINFOHEADER& h) {
-  return h.biHeight < 0 ? std::uint64_t{0} - static_cast<std::int64_t>(h.biHeight) : h.biHeight;
-}
-
-// The table entries of a new block: 2^bits up to 8 bits when none are asked for.
-std::uint32_t TableEntries(int bits, std::uint32_t colorCount) {
-  return bits <= 8 && colorCount == 0 ? 1u << bits : colorCount;
-}
-
-}  // namespace
 
 std::uint32_t PackedDib::ColorCount() const {
   if (header.biClrUsed != 0) return header.biClrUsed;

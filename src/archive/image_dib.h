@@ -30,6 +30,12 @@ struct BITMAPINFOHEADER {
 };
 static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
+inline constexpr std::uint32_t kInfoHeaderBytes = 40;
+
+// The header as stored in files, little-endian at any alignment.
+BITMAPINFOHEADER ReadInfoHeader(const std::uint8_t* in);
+void WriteInfoHeader(const BITMAPINFOHEADER& header, std::uint8_t* out);
+
 struct RGBQUAD {
   std::uint8_t rgbBlue;
   std::uint8_t rgbGreen;

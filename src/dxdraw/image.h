@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "archive/image_dib.h"
 #include "pixel/blit_dispatch.h"
 
 struct IArchive;
@@ -16,24 +17,6 @@ namespace DxDraw {
 struct ImageDC;
 
 // The fields of a BITMAPINFOHEADER, kept apart from its little-endian byte form.
-struct BitmapHeader {
-  static constexpr std::size_t kSize = 40;
-
-  std::uint32_t size = kSize;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::uint16_t planes = 1;
-  std::uint16_t bitCount = 0;
-  std::uint32_t compression = 0;
-  std::uint32_t sizeImage = 0;
-  std::int32_t xPelsPerMeter = 0;
-  std::int32_t yPelsPerMeter = 0;
-  std::uint32_t clrUsed = 0;
-  std::uint32_t clrImportant = 0;
-
-  void Write(std::uint8_t out[kSize]) const;
-  static BitmapHeader Read(const std::uint8_t in[kSize]);
-};
 
 class DxImage {
  public:
@@ -67,15 +50,15 @@ class DxImage {
   bool LoadHBM(const std::uint8_t* data, std::size_t size);
 
   // 0 without a header.
-  int Width() const { return header_.width; }
-  int Height() const { return header_.height; }  // signed: negative for top-down rows
-  int AbsHeight() const { return header_.height < 0 ? -header_.height : header_.height; }
-  int BitCount() const { return created_ ? header_.bitCount : 0; }
+  int Width() const { return header_.biWidth; }
+  int Height() const { return header_.biHeight; }  // signed: negative for top-down rows
+  int AbsHeight() const { return header_.biHeight < 0 ? -header_.biHeight : header_.biHeight; }
+  int BitCount() const { return created_ ? header_.biBitCount : 0; }
   bool IsCreated() const { return created_; }
   // ((width × bits) / 8 + 3) & ~3.
   int Stride() const { return stride_; }
   // +stride for top-down rows, -stride for bottom-up ones: adding it moves one row down.
-  std::ptrdiff_t Pitch() const { return header_.height < 0 ? stride_ : -static_cast<std::ptrdiff_t>(stride_); }
+  std::ptrdiff_t Pitch() const { return header_.biHeight < 0 ? stride_ : -static_cast<std::ptrdiff_t>(stride_); }
   std::uint8_t* Bits() { return bits_.get(); }
   const std::uint8_t* Bits() const { return bits_.get(); }
   std::size_t ImageBytes() const { return static_cast<std::size_t>(stride_) * AbsHeight(); }
@@ -83,9 +66,9 @@ class DxImage {
   std::uint8_t* PixelAddress(int x, int y) const;
   PixelPlane Plane() const;
 
-  const BitmapHeader& Header() const { return header_; }
+  const BITMAPINFOHEADER& Header() const { return header_; }
   // The 40-byte header as stored in files (save thumbnails copy it).
-  void GetHeaderBytes(std::uint8_t out[BitmapHeader::kSize]) const { header_.Write(out); }
+  void GetHeaderBytes(std::uint8_t out[kInfoHeaderBytes]) const { WriteInfoHeader(header_, out); }
   // 2, 16 or 256 RGBQUADs for 1, 4 and 8 bits; empty otherwise.
   const std::vector<std::uint32_t>& ColourTable() const { return colourTable_; }
 
@@ -95,7 +78,7 @@ class DxImage {
  private:
   int formatBits_;
   bool created_ = false;
-  BitmapHeader header_;
+  BITMAPINFOHEADER header_{};
   std::vector<std::uint32_t> colourTable_;
   std::unique_ptr<std::uint8_t[]> bits_;
   int stride_ = 0;

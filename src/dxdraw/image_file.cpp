@@ -41,9 +41,9 @@ bool DxImage::LoadPicture(const std::uint8_t* data, std::size_t size) {
   if (!data || size < 4) return false;
   if (data[0] == 'B' && data[1] == 'M') {
     // Rows start where the file header says, after a header of whatever size it declares.
-    if (size < kFileHeaderSize + BitmapHeader::kSize) return false;
+    if (size < kFileHeaderSize + kInfoHeaderBytes) return false;
     std::uint32_t bitsOffset = GetU32(data + 10);
-    if (bitsOffset < kFileHeaderSize + BitmapHeader::kSize || bitsOffset > size) return false;
+    if (bitsOffset < kFileHeaderSize + kInfoHeaderBytes || bitsOffset > size) return false;
     return LoadDIB(data + kFileHeaderSize, bitsOffset - kFileHeaderSize, data + bitsOffset, size - bitsOffset);
   }
   if (std::memcmp(data + 1, "PNG", 3) == 0) {
@@ -60,19 +60,17 @@ bool DxImage::SaveBMP(const char* path) {
   const int width = Width(), height = AbsHeight();
   const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
   const std::size_t imageBytes = rowBytes * height;
-  std::vector<std::uint8_t> out(kFileHeaderSize + BitmapHeader::kSize + imageBytes, 0);
+  std::vector<std::uint8_t> out(kFileHeaderSize + kInfoHeaderBytes + imageBytes, 0);
 
   out[0] = 'B';
   out[1] = 'M';
   PutU32(&out[2], static_cast<std::uint32_t>(out.size()));
-  PutU32(&out[10], kFileHeaderSize + BitmapHeader::kSize);
-  BitmapHeader info;
-  info.width = width;
-  info.height = header_.height;  // the image's own value: the rows go out in memory order
-  info.bitCount = 24;
-  info.Write(&out[kFileHeaderSize]);
+  PutU32(&out[10], kFileHeaderSize + kInfoHeaderBytes);
+  BITMAPINFOHEADER info{kInfoHeaderBytes, width, 0, 1, 24, 0, 0, 0, 0, 0, 0};
+  info.biHeight = header_.biHeight;  // the image's own value: the rows go out in memory order
+  WriteInfoHeader(info, &out[kFileHeaderSize]);
 
-  std::uint8_t* row = &out[kFileHeaderSize + BitmapHeader::kSize];
+  std::uint8_t* row = &out[kFileHeaderSize + kInfoHeaderBytes];
   for (int r = 0; r < height; ++r, row += rowBytes) {
     const std::uint8_t* in = bits_.get() + static_cast<std::size_t>(r) * stride_;
     for (int x = 0; x < width; ++x) {

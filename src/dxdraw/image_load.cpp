@@ -53,22 +53,22 @@ struct SourceRow {
 
 bool DxImage::LoadDIB(const std::uint8_t* dib, std::size_t size, const std::uint8_t* bits, std::size_t bitsSize) {
   if (formatBits_ != 16 && formatBits_ != 32) return false;
-  if (!dib || size < BitmapHeader::kSize) return false;
-  BitmapHeader h = BitmapHeader::Read(dib);
+  if (!dib || size < kInfoHeaderBytes) return false;
+  BITMAPINFOHEADER h = ReadInfoHeader(dib);
   // V4 and V5 headers are longer; the colour table follows the header at its own size.
-  if (h.size < BitmapHeader::kSize || h.size > size) return false;
-  if (h.compression != BI_RGB) return false;
-  int bitCount = h.bitCount;
+  if (h.biSize < kInfoHeaderBytes || h.biSize > size) return false;
+  if (h.biCompression != BI_RGB) return false;
+  int bitCount = h.biBitCount;
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
     return false;
-  if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN) return false;
-  bool topDown = h.height < 0;
-  int height = topDown ? -h.height : h.height;
+  if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return false;
+  bool topDown = h.biHeight < 0;
+  int height = topDown ? -h.biHeight : h.biHeight;
 
   // The table holds biClrUsed entries (or 2, 16, 256 when that is 0); only as many as the bit
   // count can index are read.
-  std::size_t tableOffset = h.size;
-  std::uint64_t stored = h.clrUsed ? h.clrUsed : bitCount <= 8 ? (1u << bitCount) : 0;
+  std::size_t tableOffset = h.biSize;
+  std::uint64_t stored = h.biClrUsed ? h.biClrUsed : bitCount <= 8 ? (1u << bitCount) : 0;
   std::uint64_t tableBytes = stored * 4;
   if (tableBytes > size - tableOffset) return false;
   std::uint64_t entries = bitCount <= 8 ? std::min<std::uint64_t>(stored, 1u << bitCount) : 0;
@@ -76,23 +76,23 @@ bool DxImage::LoadDIB(const std::uint8_t* dib, std::size_t size, const std::uint
     bits = dib + tableOffset + tableBytes;
     bitsSize = size - tableOffset - static_cast<std::size_t>(tableBytes);
   }
-  std::uint64_t stride = (std::uint64_t{static_cast<std::uint32_t>(bitCount)} * static_cast<std::uint32_t>(h.width) + 31) / 32 * 4;
+  std::uint64_t stride = (std::uint64_t{static_cast<std::uint32_t>(bitCount)} * static_cast<std::uint32_t>(h.biWidth) + 31) / 32 * 4;
   if (static_cast<std::uint64_t>(height) > bitsSize / stride) return false;
 
   std::vector<std::uint32_t> palette(static_cast<std::size_t>(entries));
   for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = GetU32(dib + tableOffset + i * 4);
 
-  if (!Create(h.width, height)) return false;
+  if (!Create(h.biWidth, height)) return false;
   for (int y = 0; y < height; ++y) {
     // Bottom-up sources keep the top picture row last in memory.
     const std::uint8_t* in = bits + stride * static_cast<std::uint64_t>(topDown ? y : height - 1 - y);
     std::uint8_t* out = PixelAddress(0, y);
     if (bitCount == 16 && formatBits_ == 16) {
-      std::memcpy(out, in, static_cast<std::size_t>(h.width) * 2);
+      std::memcpy(out, in, static_cast<std::size_t>(h.biWidth) * 2);
       continue;
     }
     SourceRow row{in, bitCount, palette.data(), static_cast<std::uint32_t>(palette.size())};
-    for (int x = 0; x < h.width; ++x) {
+    for (int x = 0; x < h.biWidth; ++x) {
       std::uint8_t bgra[4];
       if (bitCount == 16) {
         unsigned v = GetU16(in + x * 2);
