@@ -1,5 +1,6 @@
 // Copies whole 32-bit pixels row by row; rows that follow each other in memory in both pictures
-// (the usual whole-picture copy) go as one block.
+// (the usual whole-picture copy) go as one block. Source and destination may overlap (a picture
+// blitted onto itself): each row, and a block of rows, is copied as if read before it is written.
 #pragma once
 
 #include <cstddef>
