@@ -20,6 +20,20 @@ std::vector<std::string> Labels(const std::vector<std::string>& items) {
   return labels;
 }
 
+// One selectable line per item; true when the choice changed.
+bool SelectableItems(const std::vector<std::string>& labels, int& index) {
+  bool changed = false;
+  for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+    ImGui::PushID(i);
+    if (ImGui::Selectable(labels[i].c_str(), i == index)) {
+      index = i;
+      changed = true;
+    }
+    ImGui::PopID();
+  }
+  return changed;
+}
+
 }  // namespace
 
 void DialogUi::Text(const std::string& text) { ImGui::TextUnformatted(U(text).c_str()); }
@@ -31,14 +45,7 @@ bool DialogUi::Combo(const std::string& label, const std::vector<std::string>& i
   bool changed = false;
   const char* preview = index >= 0 && index < static_cast<int>(labels.size()) ? labels[index].c_str() : "";
   if (ImGui::BeginCombo(U(label).c_str(), preview)) {
-    for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
-      ImGui::PushID(i);
-      if (ImGui::Selectable(labels[i].c_str(), i == index)) {
-        index = i;
-        changed = true;
-      }
-      ImGui::PopID();
-    }
+    changed = SelectableItems(labels, index);
     ImGui::EndCombo();
   }
   return changed;
@@ -50,14 +57,7 @@ bool DialogUi::ListBox(const std::string& label, const std::vector<std::string>&
   bool changed = false;
   ImVec2 size(0, ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(visibleRows) + 4);
   if (ImGui::BeginListBox(U(label).c_str(), size)) {
-    for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
-      ImGui::PushID(i);
-      if (ImGui::Selectable(labels[i].c_str(), i == index)) {
-        index = i;
-        changed = true;
-      }
-      ImGui::PopID();
-    }
+    changed = SelectableItems(labels, index);
     ImGui::EndListBox();
   }
   return changed;
