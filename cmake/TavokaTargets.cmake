@@ -70,21 +70,21 @@ macro(tavoka_add_children dir)
   endforeach()
 endmacro()
 
-# In bench/<folder>/ and fuzz/<folder>/: every *.cpp is one program named after its file.
-function(tavoka_bench_folder)
+# In bench/<folder>/ and fuzz/<folder>/: every *.cpp is one program named after its file, made by
+# tavoka_bench or tavoka_fuzz.
+function(tavoka_programs_per_file maker)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(source IN LISTS sources)
     get_filename_component(stem ${source} NAME_WE)
-    tavoka_bench(${stem} SOURCES ${source} DEPS ${ARG_DEPS})
+    cmake_language(CALL ${maker} ${stem} SOURCES ${source} DEPS ${ARG_DEPS})
   endforeach()
 endfunction()
 
+function(tavoka_bench_folder)
+  tavoka_programs_per_file(tavoka_bench ${ARGN})
+endfunction()
+
 function(tavoka_fuzz_folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(source IN LISTS sources)
-    get_filename_component(stem ${source} NAME_WE)
-    tavoka_fuzz(${stem} SOURCES ${source} DEPS ${ARG_DEPS})
-  endforeach()
+  tavoka_programs_per_file(tavoka_fuzz ${ARGN})
 endfunction()
