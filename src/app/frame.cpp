@@ -33,6 +33,8 @@ platform::FramePacer& Pacer() {
   return pacer;
 }
 
+bool g_FramePacing = true;
+
 }  // namespace
 
 void PumpMessages() {
@@ -78,8 +80,10 @@ void RunFrame() {
 
   if (g_Window) g_Window->ShowFrame();
   // Outside the measured drawing time.
-  Pacer().WaitForSlot();
+  if (g_FramePacing) Pacer().WaitForSlot();
 }
+
+void SetFramePacing(bool on) { g_FramePacing = on; }
 
 void WaitFrame() {
   if (ScheduleTasks() == 0) {

@@ -12,6 +12,10 @@ void WaitFrame();
 
 void RunFrame();
 
+// Frame steps are paced to 60 a second; tests and benchmarks that step frames on a manual clock
+// turn the pacing off.
+void SetFramePacing(bool on);
+
 // Empties the window's event queue, dispatching each event; while the program is in the
 // background it waits for events and does not return until it is active again. A confirmed
 // close throws ExceptionHandle ("main", 302, type 1, "Quit").

@@ -1,0 +1,22 @@
+// Waits for input on the frame step: each step is one WaitFrame, the pressed bits of every step
+// are collected, and when the wait ends the pressed word of g_Input is their OR, so the caller
+// still sees a press made during the wait. Menu requests and "Quit" throw through them.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::uint32_t kWaitStopPressed = 0x3030;  // Enter, Escape, left, right button
+inline constexpr std::uint32_t kWaitStopHeld = 0x32000;    // right button, either Shift
+inline constexpr int kWaitOnPress = 1;  // stop on a press of kWaitStopPressed
+inline constexpr int kWaitOnHold = 2;   // stop on a hold of kWaitStopHeld
+
+// frames 0: until a stop condition (flags 0 acts as kWaitOnPress); after a press with
+// kWaitOnPress, until the stop keys are released. frames n: at most n steps, no release wait.
+// Returns the pressed word of a stopping press, the held word of a stopping hold, or 0.
+std::uint32_t WaitInput(int frames, int flags);
+
+// ms 0 is WaitInput (0, flags); otherwise WaitInput with a limit of ms milliseconds.
+std::uint32_t WaitInputTimeout(std::uint32_t ms, int flags);
+
+// Until a press of the stop keys and their release, then until nothing at all is held.
+std::uint32_t WaitClick();
