@@ -102,6 +102,7 @@ void DialogUi::End(int result) {
 
 int RunModalDialog(Window& window, const std::string& title, const std::function<void(DialogUi&)>& body,
                    int cancelResult) {
+  Window::ModalScope modal(window);
   DialogUi ui;
   std::vector<WindowEvent> kept;
   FramePacer pacer;

@@ -10,9 +10,30 @@ namespace platform {
 
 namespace {
 
+// A key or button as the events set it and as the last read saw it. A state that changed and
+// changed back between two reads still shows its change on one read, and the way back on the
+// next, so that a tap shorter than a frame step is not lost.
+struct Latch {
+  bool down = false;      // as the events left it
+  bool reported = false;  // what the last read returned
+  bool changed = false;   // the events changed it since the last read
+
+  void Set(bool value) {
+    if (value == down) return;
+    down = value;
+    changed = true;
+  }
+  bool Read() {
+    reported = changed ? !reported : down;
+    changed = false;
+    return reported;
+  }
+};
+
 struct Devices {
   std::mutex mutex;
-  std::array<std::uint8_t, kKeyStateSize> keys{};
+  std::array<Latch, kKeyStateSize> keys{};
+  std::array<Latch, 3> buttons{};
   MouseState mouse{};
   std::int32_t pointerX = 0, pointerY = 0;
   bool pointerOverWindow = false;
@@ -78,7 +99,7 @@ bool ReadKeyboardState(std::uint8_t (&keys)[kKeyStateSize]) {
   Devices& d = State();
   std::lock_guard lock(d.mutex);
   if (!d.focused) return false;
-  std::copy(d.keys.begin(), d.keys.end(), keys);
+  for (int k = 0; k < kKeyStateSize; ++k) keys[k] = d.keys[k].Read() ? 0x80 : 0;
   return true;
 }
 
@@ -87,6 +108,7 @@ bool ReadMouseState(MouseState& state) {
   std::lock_guard lock(d.mutex);
   if (!d.focused) return false;
   state = d.mouse;
+  for (int b = 0; b < 3; ++b) state.buttons[b] = d.buttons[b].Read() ? 0x80 : 0;
   d.mouse.dx = d.mouse.dy = d.mouse.wheel = 0;
   return true;
 }
@@ -110,14 +132,14 @@ void SetPointerPosition(std::int32_t x, std::int32_t y, bool overWindow) {
 void SetKeyDown(std::uint8_t code, bool down) {
   Devices& d = State();
   std::lock_guard lock(d.mutex);
-  d.keys[code] = down ? 0x80 : 0;
+  d.keys[code].Set(down);
 }
 
 void SetMouseButton(int button, bool down) {
   if (button < 0 || button > 2) return;
   Devices& d = State();
   std::lock_guard lock(d.mutex);
-  d.mouse.buttons[button] = down ? 0x80 : 0;
+  d.buttons[button].Set(down);
 }
 
 void AddMouseMotion(std::int32_t dx, std::int32_t dy) {
@@ -138,7 +160,8 @@ void SetInputFocus(bool focused) {
   std::lock_guard lock(d.mutex);
   d.focused = focused;
   if (!focused) {
-    d.keys.fill(0);
+    d.keys.fill(Latch{});
+    d.buttons.fill(Latch{});
     d.mouse = MouseState{};
   }
 }
@@ -146,7 +169,8 @@ void SetInputFocus(bool focused) {
 void ResetInputDevices() {
   Devices& d = State();
   std::lock_guard lock(d.mutex);
-  d.keys.fill(0);
+  d.keys.fill(Latch{});
+  d.buttons.fill(Latch{});
   d.mouse = MouseState{};
   d.pointerX = d.pointerY = 0;
   d.pointerOverWindow = false;

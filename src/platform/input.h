@@ -28,9 +28,14 @@ struct MouseState {
   std::uint8_t buttons[3];     // left, right, middle: 0x80 while down
 };
 
+// Reads of the key and button state see every change the events made since the last read: a
+// key pressed and released in between reads as down once and as up on the following read (so
+// with a release and press while held). Movement and wheel are summed until they are read.
+
 // Copies the key state (0x80 for a key that is down); false while the window lacks focus.
 bool ReadKeyboardState(std::uint8_t (&keys)[kKeyStateSize]);
-// Takes the movement gathered since the last read; false while the window lacks focus.
+// Takes the buttons and the movement gathered since the last read; false while the window
+// lacks focus.
 bool ReadMouseState(MouseState& state);
 
 // The pointer in picture coordinates (800 × 600 from the picture's top-left corner; outside the

@@ -189,8 +189,8 @@ void Window::Translate(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       std::uint8_t code = KeyCodeOfScancode(e.key.keysym.scancode);
-      if (code) SetKeyDown(code, e.type == SDL_KEYDOWN);
-      if (e.type == SDL_KEYDOWN && !e.key.repeat && !io.WantTextInput) {
+      if (code && (e.type == SDL_KEYUP || !InModal())) SetKeyDown(code, e.type == SDL_KEYDOWN);
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && !io.WantTextInput && !InModal()) {
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0, ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         for (const Accelerator& a : accelerators_) {
           if (code == a.key && alt == a.alt && ctrl == a.ctrl) {
@@ -231,12 +231,12 @@ void Window::Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       int button = MouseButtonIndex(e.button.button);
       // A click on the menu is no click on the picture; a release always reaches the game.
-      if (button >= 0 && (e.type == SDL_MOUSEBUTTONUP || !io.WantCaptureMouse))
+      if (button >= 0 && (e.type == SDL_MOUSEBUTTONUP || (!io.WantCaptureMouse && !InModal())))
         SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
     case SDL_MOUSEWHEEL:
-      if (!io.WantCaptureMouse) AddMouseWheel(e.wheel.y);
+      if (!io.WantCaptureMouse && !InModal()) AddMouseWheel(e.wheel.y);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {

@@ -63,6 +63,20 @@ class Window : public DisplayBackend, public PresentSink {
   // Queues an event as if it had come from the system (the menu's "exit" sends Close).
   void PostEvent(const WindowEvent& event) { events_.push_back(event); }
 
+  // While a modal dialog or box runs, presses go to it and not to the game's input devices nor
+  // the accelerators; releases still reach the devices, so that nothing stays held.
+  class ModalScope {
+   public:
+    explicit ModalScope(Window& window) : window_(window) { ++window_.modalDepth_; }
+    ~ModalScope() { --window_.modalDepth_; }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+   private:
+    Window& window_;
+  };
+  bool InModal() const { return modalDepth_ > 0; }
+
   // Draws the picture, the menu bar and ui (a dialog, or empty) and presents them. With
   // modal set the menu bar is greyed. A menu command chosen in this frame is queued as a
   // Command event, so that it runs after the frame.
@@ -117,6 +131,7 @@ class Window : public DisplayBackend, public PresentSink {
   int savedX_ = 0, savedY_ = 0;
   std::vector<Accelerator> accelerators_;
   std::deque<WindowEvent> events_;
+  int modalDepth_ = 0;
   bool videoInitialised_ = false;
   ImGuiContext* uiContext_ = nullptr;
   bool uiReady_ = false;  // the ImGui back-ends and the message box presenter are installed

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/clock.h"
@@ -147,6 +148,54 @@ TEST_F(InputStateTest, NothingIsHeldWithoutFocus) {
   EXPECT_EQ(Frame().released, INPUT_ENTER);
   platform::SetInputFocus(true);
   EXPECT_EQ(Frame().held, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Taps shorter than a frame step: a press and release between two builds shows as pressed on
+// the first and as released on the next; a release and press while held as released, then pressed.
+TEST_F(InputStateTest, TapsBetweenTwoStepsAreNotLost) {
+  struct Case {
+    const char* name;
+    std::function<void(bool)> set;
+    std::uint32_t bit;
+  };
+  const Case cases[] = {
+      {"left button", [](bool down) { platform::SetMouseButton(0, down); }, INPUT_MOUSE_L},
+      {"Enter", [](bool down) { platform::SetKeyDown(dik::kReturn, down); }, INPUT_ENTER},
+  };
+  for (const Case& c : cases) {
+    c.set(true);
+    c.set(false);
+    InputState s = Frame();
+    EXPECT_EQ(s.held, c.bit) << c.name;
+    EXPECT_EQ(s.pressed, c.bit) << c.name;
+    s = Frame();
+    EXPECT_EQ(s.held, 0u) << c.name;
+    EXPECT_EQ(s.released, c.bit) << c.name;
+    EXPECT_EQ(Frame().held | Frame().released, 0u) << c.name;
+
+    c.set(true);
+    Frame();
+    c.set(false);
+    c.set(true);
+    s = Frame();
+    EXPECT_EQ(s.released, c.bit) << c.name;
+    EXPECT_EQ(s.held, 0u) << c.name;
+    s = Frame();
+    EXPECT_EQ(s.pressed, c.bit) << c.name;
+    c.set(false);
+    Frame();
+  }
+}
+
+TEST_F(InputStateTest, WheelNotchesBetweenTwoStepsAreSummed) {
+  platform::AddMouseWheel(1);
+  platform::AddMouseWheel(1);
+  platform::AddMouseWheel(-3);
+  EXPECT_EQ(Frame().wheel, -120);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include "platform/input.h"
 #include "platform/window.h"
 
 namespace {
@@ -14,6 +17,14 @@ TEST(ModalDialog, RunsUntilTheBodyEndsItAndKeepsActivationForTheShell) {
   }
   window->PostEvent({platform::WindowEvent::Type::Deactivate});
   window->PostEvent({platform::WindowEvent::Type::Close});
+  // A key tapped in the dialog is the dialog's: the game does not see it afterwards.
+  platform::ResetInputDevices();
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event key{};
+    key.type = type;
+    key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    SDL_PushEvent(&key);
+  }
   int frames = 0;
   std::vector<std::string> items{"一", "二"};
   int index = 1, value = 3, radio = 0;
@@ -38,6 +49,9 @@ TEST(ModalDialog, RunsUntilTheBodyEndsItAndKeepsActivationForTheShell) {
   std::vector<platform::WindowEvent::Type> kept;
   while (window->PollEvent(event)) kept.push_back(event.type);
   EXPECT_EQ(kept, (std::vector<platform::WindowEvent::Type>{platform::WindowEvent::Type::Deactivate}));
+  std::uint8_t keys[platform::kKeyStateSize];
+  ASSERT_TRUE(platform::ReadKeyboardState(keys));
+  EXPECT_EQ(keys[platform::dik::kReturn], 0);
 }
 
 }  // namespace
