@@ -1,5 +1,9 @@
 #include "app/cmdline.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "app/settings.h"
@@ -22,6 +26,25 @@ int g_SwitchE = 0;
 int g_SwitchI = 0;
 std::string g_OptionText;
 
+namespace {
+
+// Only a regular file is read: a folder reads as nothing, a device such as /dev/zero grows one
+// token without end, and opening a FIFO would wait for a writer (hence O_NONBLOCK).
+std::FILE* OpenResponseFile(const std::string& nativePath) {
+  int fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "r");
+  if (!file) ::close(fd);
+  return file;
+}
+
+}  // namespace
+
 CmdLine::CmdLine(std::string text) : text_(std::move(text)) {}
 
 CmdLine::~CmdLine() {
@@ -42,7 +65,7 @@ std::optional<std::string> CmdLine::NextArg() {
     if (!token) return std::nullopt;
     if (token->empty() || (*token)[0] != '@') return token;
     std::string name = token->substr(1);
-    file_ = std::fopen(platform::ToNativePath(name).c_str(), "r");
+    file_ = OpenResponseFile(platform::ToNativePath(name));
     if (!file_) {
       platform::ShowMessageBox("Error", "File not found '" + name + "'", platform::MessageBoxButtons::Ok,
                                platform::MessageBoxIcon::Warning);

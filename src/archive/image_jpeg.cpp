@@ -27,12 +27,27 @@ struct JpegSource {
   bool truncated;
 };
 
+// A progressive file may hold any number of scans, each of which walks the whole picture: 100 KB
+// of empty scans keep libjpeg busy for a minute. Encoders write 6 to 10 scans (a few dozen when
+// scans are tuned), so a picture of more is refused.
+constexpr int kMaxScans = 64;
+
+// Our message in libjpeg's add-on table, so that it reaches the error box like the library's own.
+constexpr int kJpegTooManyScans = 1000;
+const char* const kJpegAddonMessages[] = {"Scan number %d exceeds the limit of %d scans", nullptr};
+
+void JpegProgress(j_common_ptr common) {
+  auto* info = reinterpret_cast<j_decompress_ptr>(common);
+  if (info->input_scan_number > kMaxScans) ERREXIT2(info, kJpegTooManyScans, info->input_scan_number, kMaxScans);
+}
+
 // Everything one decode owns. Only plain data lives here and in DecodeScanlines, since a libjpeg
 // error comes back to DecodeScanlines through longjmp.
 struct JpegDecode {
   jpeg_decompress_struct info;
   JpegError error;
   JpegSource source;
+  jpeg_progress_mgr progress;
   PackedDib* dib;
 };
 
@@ -92,6 +107,7 @@ bool DecodeScanlines(JpegDecode& d) {
 
   jpeg_create_decompress(info);
   info->src = &d.source.manager;
+  info->progress = &d.progress;
   jpeg_read_header(info, TRUE);
   if (info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK) {
     platform::DebugOutput("JPEG: CMYK pictures are not supported\n");
@@ -136,6 +152,10 @@ PackedDibPtr LoadJpegFromMemory(const void* data, std::size_t size) {
   d.info.err = jpeg_std_error(&d.error.manager);
   d.error.manager.error_exit = JpegErrorExit;
   d.error.manager.output_message = JpegOutputMessage;
+  d.error.manager.addon_message_table = kJpegAddonMessages;
+  d.error.manager.first_addon_message = kJpegTooManyScans;
+  d.error.manager.last_addon_message = kJpegTooManyScans;
+  d.progress.progress_monitor = JpegProgress;
   d.source.manager.init_source = JpegInitSource;
   d.source.manager.fill_input_buffer = JpegFillInputBuffer;
   d.source.manager.skip_input_data = JpegSkipInputData;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "archive/image_decode.h"
 #include "platform/debug_output.h"
@@ -92,7 +93,36 @@ int CheckColormap(std::uint32_t entries, const std::uint16_t* red, const std::ui
 }
 
 // How rows of the file become rows of the DIB.
-enum class RowForm { Bytes, Rgb, Rgba };
+enum class RowForm { Bytes, Rgb, Rgba, PremultipliedRgba };
+
+// Whether the block can hold the picture's colours: grey and palette pictures in one sample, RGB
+// in three or four. YCbCr is taken only inside JPEG compression, where libjpeg turns it into
+// RGB; CMYK, Lab and the rest would come out as garbage.
+bool AcceptPhotometric(TIFF* tiff, std::uint16_t& photometric, std::uint16_t samplesPerPixel) {
+  std::uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+  if (photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG && samplesPerPixel == 3 &&
+      TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB)) {
+    photometric = PHOTOMETRIC_RGB;
+  }
+  if (samplesPerPixel == 1)
+    return photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ||
+           photometric == PHOTOMETRIC_PALETTE;
+  return photometric == PHOTOMETRIC_RGB && (samplesPerPixel == 3 || samplesPerPixel == 4);
+}
+
+// A fourth sample that is associated alpha: the colours were multiplied by it.
+bool HasAssociatedAlpha(TIFF* tiff) {
+  std::uint16_t count = 0;
+  std::uint16_t* types = nullptr;
+  return TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &types) && count >= 1 && types &&
+         types[0] == EXTRASAMPLE_ASSOCALPHA;
+}
+
+std::uint8_t Unpremultiply(std::uint8_t colour, std::uint8_t alpha) {
+  if (alpha == 0) return 0;
+  return static_cast<std::uint8_t>(std::min(255u, (colour * 255u + alpha / 2u) / alpha));
+}
 
 bool FillColorTable(TIFF* tiff, PackedDib& dib, std::uint16_t photometric, std::uint16_t bitsPerSample) {
   if (photometric == PHOTOMETRIC_PALETTE) {
@@ -137,6 +167,11 @@ PackedDibPtr LoadTiffFromMemory(const void* data, std::size_t size) {
   TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
   if (width == 0 || height == 0 || TIFFIsTiled(t)) return nullptr;
   if (samplesPerPixel > 1 && planar != PLANARCONFIG_CONTIG) return nullptr;
+  if (!AcceptPhotometric(t, photometric, samplesPerPixel)) {
+    platform::DebugOutput(("libtiff: photometric form " + std::to_string(photometric) + " with " +
+                           std::to_string(samplesPerPixel) + " samples is not supported\n").c_str());
+    return nullptr;
+  }
 
   const std::uint64_t scanline = TIFFScanlineSize64(t);
   RowForm form = RowForm::Bytes;
@@ -145,7 +180,7 @@ PackedDibPtr LoadTiffFromMemory(const void* data, std::size_t size) {
     form = RowForm::Rgb;
     bits = 24;
   } else if (bitsPerSample == 8 && samplesPerPixel == 4) {
-    form = RowForm::Rgba;
+    form = HasAssociatedAlpha(t) ? RowForm::PremultipliedRgba : RowForm::Rgba;
     bits = 32;
   } else if (samplesPerPixel == 1 && (bitsPerSample == 1 || bitsPerSample == 4 || bitsPerSample == 8)) {
     bits = bitsPerSample;  // packed the way a DIB packs them
@@ -190,6 +225,14 @@ PackedDibPtr LoadTiffFromMemory(const void* data, std::size_t size) {
             out[0] = in[2];
             out[1] = in[1];
             out[2] = in[0];
+            out[3] = in[3];
+          }
+          break;
+        case RowForm::PremultipliedRgba:
+          for (std::uint32_t x = 0; x < width; ++x, in += 4, out += 4) {
+            out[0] = Unpremultiply(in[2], in[3]);
+            out[1] = Unpremultiply(in[1], in[3]);
+            out[2] = Unpremultiply(in[0], in[3]);
             out[3] = in[3];
           }
           break;

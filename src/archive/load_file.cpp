@@ -49,7 +49,9 @@ char* LoadTextFile(IArchive* archive, const char* name, char* buffer, std::uint3
   }
   std::uint64_t produced = whole->ReadAll(text);
   whole->Release();
-  if (produced > unpacked) produced = 0;
+  // As for LoadFileToMemory, a stream that ends short of the unpacked size is a failed load: a
+  // script cut short is reported missing instead of being run in part.
+  if (produced != unpacked) produced = 0;
   text[produced] = '\0';
   if (size) *size = static_cast<std::uint32_t>(produced);
   return text;

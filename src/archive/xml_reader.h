@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -95,7 +96,7 @@ class XmlParser {
   int line_ = 1;
   bool ended_ = false;
   std::vector<int> pushedBack_;
-  std::vector<std::pair<std::string, std::string>> entities_;
+  std::unordered_map<std::string, std::string> entities_;  // by the name with its case folded
 
   State state_ = State::Text;
   int openElements_ = 0;

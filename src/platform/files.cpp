@@ -76,7 +76,10 @@ std::string ToNativePath(std::string_view cp932Path) {
   bool absolute = !cp932Path.empty() && (cp932Path[0] == '/' || cp932Path[0] == '\\');
   std::vector<std::string> parts;
   for (const std::string& part : SplitComponents(cp932Path)) parts.push_back(Cp932ToUtf8(part));
-  return JoinResolved(absolute ? "/" : "", parts);
+  std::string native = JoinResolved(absolute ? "/" : "", parts);
+  // "." and "./" name the working folder, not the empty path that no call can open.
+  if (native.empty() && !parts.empty()) return ".";
+  return native;
 }
 
 std::optional<std::string> ResolveGamePath(const std::string& baseFolder, std::string_view cp932Name) {

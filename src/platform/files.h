@@ -11,12 +11,13 @@ namespace platform {
 
 // A CP932 path of the program's own (absolute or relative to the working folder): "\" becomes
 // "/", the text becomes UTF-8 and each existing component is matched without ASCII case (an
-// exact match first). Components that do not exist are kept as given.
+// exact match first). Components that do not exist are kept as given. "." alone (or "./") gives ".".
 std::string ToNativePath(std::string_view cp932Path);
 
 // A name that comes from game data or a script, resolved under baseFolder (UTF-8, "" for the
 // working folder) like ToNativePath; absolute names, drive names and ".." components are
-// refused, so the name never leaves the folder.
+// refused, so the name itself never leaves the folder. Symbolic links inside the folder are
+// followed, wherever they point: a player may move data to another disk and link it back.
 std::optional<std::string> ResolveGamePath(const std::string& baseFolder, std::string_view cp932Name);
 
 // A file handle with 64-bit positions; closed when destroyed.

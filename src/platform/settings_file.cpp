@@ -10,14 +10,19 @@ namespace platform {
 
 namespace {
 
+// CR counts as white space: a file whose lines end in CR CR LF (converted twice) keeps a CR in
+// each line.
+constexpr std::string_view kSpace = " \t\r";
+
 std::string_view Trim(std::string_view text) {
-  std::size_t begin = text.find_first_not_of(" \t");
+  std::size_t begin = text.find_first_not_of(kSpace);
   if (begin == std::string_view::npos) return {};
-  std::size_t end = text.find_last_not_of(" \t");
+  std::size_t end = text.find_last_not_of(kSpace);
   return text.substr(begin, end - begin + 1);
 }
 
-// Lines without their line ends; a missing file reads as no lines.
+// Lines without their line ends: LF, CR LF (with any CRs before it) or a lone CR. A missing
+// file reads as no lines.
 std::optional<std::vector<std::string>> ReadLines(const std::string& nativePath) {
   File file;
   if (!file.Open(nativePath, File::Mode::Read)) return std::nullopt;
@@ -27,12 +32,15 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& nativePath)
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::size_t stop = end;
-    if (stop > start && bytes[stop - 1] == '\r') --stop;
+    std::size_t stop = bytes.find_first_of("\r\n", start);
+    if (stop == std::string::npos) stop = bytes.size();
+    std::size_t next = stop + 1;
+    if (stop < bytes.size() && bytes[stop] == '\r') {
+      std::size_t afterRun = bytes.find_first_not_of('\r', stop);
+      if (afterRun != std::string::npos && bytes[afterRun] == '\n') next = afterRun + 1;
+    }
     lines.emplace_back(bytes, start, stop - start);
-    start = end + 1;
+    start = next;
   }
   return lines;
 }

@@ -1,6 +1,8 @@
 #include "app/cmdline.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -50,6 +52,20 @@ TEST(CmdLine, ResponseFilesStandInPlaceOfTheirName) {
 
 TEST(CmdLineDeathTest, AMissingResponseFileEndsTheProgram) {
   EXPECT_EXIT(Args("a @/no/such/file b"), ::testing::ExitedWithCode(1), "\\[Error\\] File not found '/no/such/file'");
+}
+
+TEST(CmdLineDeathTest, OnlyARegularFileIsAResponseFile) {
+  // A folder, endless devices and a FIFO with no writer are files that cannot be opened.
+  support::TempDir dir;
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& name : {dir.Path(), std::string("/dev/zero"), std::string("/dev/urandom"), fifo}) {
+    EXPECT_EXIT(Args("a @" + name + " b"), ::testing::ExitedWithCode(1), "File not found '" + name + "'") << name;
+  }
+  std::string target = dir.Write("real.txt", "-W");
+  std::string link = dir / "link.txt";
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_EQ(Args("@" + link), (std::vector<std::string>{"-W"}));
 }
 
 class SwitchesTest : public ::testing::Test {

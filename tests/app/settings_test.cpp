@@ -132,6 +132,34 @@ TEST_F(SettingsTest, WriteBackKeepsOrderAndOtherSectionsAndNeverWritesOptions) {
             "RefreshRate=0\r\nSoundFreq=0\r\nSoundPriority=0\r\nStreamSize=4\r\nMessageWait=1\r\nMessageSkip=4\r\n");
 }
 
+TEST_F(SettingsTest, CrCrLfAndLoneCrFilesKeepThePlayersValues) {
+  // A file converted twice between systems, and one with the old lone-CR line ends.
+  for (const std::string end : {"\r\r\n", "\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(end));
+    const std::string body = "[tavoka]" + end + "FullScreen=1" + end + "FontName=MS Gothic" + end + "MainVolume=7" +
+                             end + "Options=-D" + end;
+    std::string path = dir_.Write("tavoka.ini", body);
+    g_CmdLine = "tavoka";
+    ReadSettings(path);
+    EXPECT_EQ(g_GameSettings.FullScreen, 1);
+    EXPECT_EQ(g_GameSettings.FontName, "MS Gothic");
+    EXPECT_EQ(g_GameSettings.MainVolume, 7);
+    EXPECT_EQ(g_CmdLine, "tavoka -D");
+
+    g_WindowedAtExit = false;
+    WriteSettings(path);
+    const std::string written = FileText(path);
+    EXPECT_EQ(written.find('\r' + std::string("\r")), std::string::npos);
+    EXPECT_EQ(written.rfind("[tavoka]\r\nFullScreen=1\r\nFontName=MS Gothic\r\nMainVolume=7\r\nOptions=-D\r\n", 0), 0u)
+        << written;
+    EXPECT_EQ(written.find("FullScreen", 20), std::string::npos) << "a key written twice";
+    g_CmdLine = "tavoka";
+    ReadSettings(path);
+    EXPECT_EQ(g_GameSettings.MainVolume, 7);
+    EXPECT_EQ(g_GameSettings.FontName, "MS Gothic");
+  }
+}
+
 TEST_F(SettingsTest, NoFileIsCreatedWithEveryKeyButOptions) {
   std::string path = dir_ / "tavoka.ini";
   ReadSettings(path);

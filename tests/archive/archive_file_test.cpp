@@ -7,6 +7,7 @@
 #include "archive_fixture.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
+#include "support/working_folder.h"
 
 namespace archive_test {
 namespace {
@@ -186,6 +187,21 @@ TEST(DirArchive, KeepsOneFolderPathWithOrWithoutTheTrailingSeparator) {
   EXPECT_EQ(static_cast<CDirArchive*>(backslash.get())->GetDirectory(), folder + "\\");
   EXPECT_FALSE(Ref<IArchive>(OpenDirArchive((dir / "missing").c_str())));
   EXPECT_FALSE(Ref<IArchive>(OpenDirArchive((folder + "/a.txt").c_str())));  // a file is no folder
+}
+
+TEST(DirArchive, TheCurrentFolderMounts) {
+  support::TempDir dir;
+  dir.Write("system.vqx", "x");
+  dir.Write("Script/Start.txt", "start");
+  support::WorkingFolder working(dir.Path());
+  for (const char* path : {".", "./", ".\\"}) {
+    SCOPED_TRACE(path);
+    Ref<IArchive> archive(OpenDirArchive(path));
+    ASSERT_TRUE(archive);
+    EXPECT_TRUE(archive->Exists("system.vqx"));
+    EXPECT_EQ(ReadEntry(archive.get(), "script\\start.txt"), "start");
+    EXPECT_FALSE(archive->Exists("../system.vqx"));
+  }
 }
 
 TEST(DirArchive, ResolvesNamesLikeTheGameWritesThemAndNeverLeavesTheFolder) {

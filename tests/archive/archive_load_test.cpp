@@ -4,6 +4,7 @@
 #include "archive/vqx_format.h"
 #include "archive_fixture.h"
 #include "platform/text.h"
+#include "support/lzss_encoder.h"
 #include "support/vqx_folder_pack.h"
 
 namespace archive_test {
@@ -88,26 +89,39 @@ INSTANTIATE_TEST_SUITE_P(Storage, LoadText, testing::Values(0, 5, 6), [](const t
 });
 
 TEST(LoadFile, AnEntryThatDoesNotDecompressWholeGivesNullOrAnEmptyText) {
-  support::TempDir dir;
-  support::VqxWriter writer(6);
-  writer.AddRawFile("broken.bin", std::string(64, 'x'), 100);  // not a zlib stream
-  writer.AddRawFile("short.bin", support::ZlibCompress("short"), 40);
-  Ref<IArchive> archive = Mount(dir, "b.vqx", writer.Build());
-  ASSERT_TRUE(archive);
-  EXPECT_EQ(LoadEntry(archive.get(), "broken.bin"), "<null>");
-  EXPECT_EQ(LoadEntry(archive.get(), "short.bin"), "<null>");
-
-  std::uint32_t size = 77;
-  char* text = LoadTextFile(archive.get(), "broken.bin", nullptr, &size);
-  ASSERT_TRUE(text);
-  EXPECT_EQ(size, 0u);
-  EXPECT_EQ(text[0], '\0');
-  delete[] text;
-  text = LoadTextFile(archive.get(), "short.bin", nullptr, &size);
-  ASSERT_TRUE(text);
-  EXPECT_EQ(std::string(text), "short");
-  EXPECT_EQ(size, 5u);
-  delete[] text;
+  // Streams that end before the unpacked size, whole or cut, and bytes that are no stream: the
+  // text loader fails as the whole-file loader does, so a cut script is never run in part.
+  const std::string text = "#BG title\r\n" + std::string(200, 'a') + "\r\n#END\r\n";
+  const std::string zlib = support::ZlibCompress(text);
+  const std::string lzss = support::EncodeLzss(text);
+  struct Case {
+    const char* name;
+    std::uint8_t flags;
+    std::string stored;
+    std::uint32_t unpacked;
+  };
+  const Case cases[] = {
+      {"not a stream", 0, std::string(64, 'x'), 100},
+      {"zlib ends early", 0, zlib, static_cast<std::uint32_t>(text.size() + 40)},
+      {"zlib cut", 0, zlib.substr(0, zlib.size() / 2), static_cast<std::uint32_t>(text.size())},
+      {"LZSS ends early", kVqxFlagLzss, lzss, static_cast<std::uint32_t>(text.size() + 40)},
+      {"LZSS cut", kVqxFlagLzss, lzss.substr(0, lzss.size() / 2), static_cast<std::uint32_t>(text.size())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir;
+    support::VqxWriter writer(6, c.flags);
+    writer.AddRawFile("s/cut.txt", c.stored, c.unpacked);
+    Ref<IArchive> archive = Mount(dir, "b.vqx", writer.Build());
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(LoadEntry(archive.get(), "s/cut.txt"), "<null>");
+    std::uint32_t size = 77;
+    char* loaded = LoadTextFile(archive.get(), "s/cut.txt", nullptr, &size);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(loaded[0], '\0');
+    delete[] loaded;
+  }
 }
 
 }  // namespace

@@ -117,6 +117,58 @@ TEST(LoadTiffFromMemory, LayoutsThatDoNotFitADibAreRefused) {
   }
 }
 
+TEST(LoadTiffFromMemory, ColourFormsTheBlockCannotHoldAreRefusedWithADebugLine) {
+  const support::TiffSpec refused[] = {
+      {1, 1, 4, 8, PHOTOMETRIC_SEPARATED, 1, {10, 20, 30, 40}},  // CMYK
+      {1, 1, 3, 8, PHOTOMETRIC_CIELAB, 1, {10, 20, 30}},
+      {2, 2, 3, 8, PHOTOMETRIC_YCBCR, 2, Bytes(12, 0x40)},       // YCbCr outside JPEG
+  };
+  for (const support::TiffSpec& spec : refused) {
+    const std::string file = support::WriteTiff(spec);
+    support::AddFuzzSeed("tiff_fuzz", "photometric" + std::to_string(spec.photometric), file);
+    platform::MessageBoxRecorder boxes;
+    platform::DebugCapture debug;
+    EXPECT_EQ(LoadTiffFromMemory(file.data(), file.size()), nullptr) << spec.photometric;
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_NE(debug.Text().find("photometric form " + std::to_string(spec.photometric)), std::string::npos)
+        << debug.Text();
+  }
+}
+
+TEST(LoadTiffFromMemory, AssociatedAlphaIsTakenOutOfTheColours) {
+  // Premultiplied red, green, blue, alpha, top row first.
+  const Bytes pixels = {100, 50, 0, 128, 9, 9, 9, 0, 200, 0, 0, 100, 255, 128, 1, 255};
+  support::TiffSpec spec{2, 2, 4, 8, PHOTOMETRIC_RGB, 2, pixels};
+  spec.extraSample = EXTRASAMPLE_ASSOCALPHA;
+  const std::string file = support::WriteTiff(spec);
+  support::AddFuzzSeed("tiff_fuzz", "associated_alpha", file);
+  PackedDibPtr dib = LoadTiffFromMemory(file.data(), file.size());
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->header.biBitCount, 32);
+  // Bottom row first, blue-green-red-alpha; a colour above its alpha is clamped.
+  EXPECT_EQ(PixelBytes(*dib), (Bytes{0, 0, 255, 100, 1, 128, 255, 255, 0, 100, 199, 128, 0, 0, 0, 0}));
+}
+
+TEST(LoadTiffFromMemory, YCbCrJpegPicturesComeOutAsRgb) {
+  // tiffcp's default form: JPEG-compressed YCbCr with 2 x 2 subsampling, of one flat colour.
+  constexpr std::uint32_t kSide = 16;
+  Bytes rgb;
+  for (std::uint32_t i = 0; i < kSide * kSide; ++i) rgb.insert(rgb.end(), {200, 100, 50});
+  support::TiffSpec spec{kSide, kSide, 3, 8, PHOTOMETRIC_YCBCR, kSide, rgb, {}, COMPRESSION_JPEG};
+  const std::string file = support::WriteTiff(spec);
+  support::AddFuzzSeed("tiff_fuzz", "ycbcr_jpeg", file);
+  PackedDibPtr dib = LoadTiffFromMemory(file.data(), file.size());
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->header.biBitCount, 24);
+  const Bytes bgr = PixelBytes(*dib);
+  ASSERT_EQ(bgr.size(), std::size_t{kSide} * kSide * 3);
+  for (std::size_t i = 0; i < bgr.size(); i += 3) {
+    EXPECT_NEAR(bgr[i], 50, 3) << i;
+    EXPECT_NEAR(bgr[i + 1], 100, 3) << i;
+    EXPECT_NEAR(bgr[i + 2], 200, 3) << i;
+  }
+}
+
 // The fixture builder itself: pixels of the wrong size are an exception, with nothing of
 // libtiff left open.
 TEST(WriteTiff, PixelsOfTheWrongSizeThrow) {

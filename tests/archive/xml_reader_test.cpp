@@ -176,6 +176,20 @@ TEST(ParseXML, DeepNestingIsBuiltAndFreedWithoutRecursion) {
   root.reset();
 }
 
+TEST(ParseXML, ManyEntityDeclarationsKeepTheFirstDefinitionWithoutCase) {
+  // 100,000 declarations (2.8 MB): each declaration and reference is one look-up, not a scan.
+  constexpr int kCount = 100000;
+  std::string document = "<!DOCTYPE a [\n";
+  for (int i = 0; i < kCount; ++i) document += "<!ENTITY name" + std::to_string(i) + " \"v" + std::to_string(i) + "\">\n";
+  // A later definition in another case is ignored; "\x83\x41" and "\x83\x61" are two characters
+  // whose trail bytes look like "A" and "a", so they are two names.
+  document += "<!ENTITY NAME7 \"later\"><!ENTITY \x83\x41 \"one\"><!ENTITY \x83\x61 \"two\">\n]>\n";
+  document += "<a>&name99999;&Name7;&\x83\x41;&\x83\x61;&name100000;</a>";
+  auto root = Parse(document);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetText(), "v99999v7onetwo?");
+}
+
 // Records every handler call, to check what the tree builder leaves out.
 struct Recorder {
   std::vector<std::string> events;

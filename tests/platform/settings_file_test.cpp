@@ -37,6 +37,28 @@ TEST(SettingsFile, ReadsValuesAsPrivateProfilesDo) {
   EXPECT_EQ(platform::GetProfileString("tavoka", "key", " def ", dir / "missing.ini"), "def");
 }
 
+TEST(SettingsFile, EveryLineEndFormReadsTheSameValues) {
+  // LF, CR LF, CR CR LF (a file converted twice), lone CR, and a file mixing them.
+  const char* const ends[] = {"\n", "\r\n", "\r\r\n", "\r", "\r\r\r\n"};
+  for (const char* end : ends) {
+    support::TempDir dir;
+    const std::string e = end;
+    std::string path = dir.Write("a.ini", "[other]" + e + "Name=no" + e + "[tavoka]" + e + "Name=MS Gothic" + e +
+                                              "Quoted=\"a b\"" + e + "Last=1" + e);
+    SCOPED_TRACE(::testing::PrintToString(e));
+    EXPECT_EQ(platform::GetProfileString("tavoka", "Name", "", path), "MS Gothic");
+    EXPECT_EQ(platform::GetProfileString("tavoka", "Quoted", "", path), "a b");
+    EXPECT_EQ(platform::GetProfileString("tavoka", "Last", "", path), "1");
+
+    EXPECT_TRUE(platform::WriteProfileString("tavoka", "last", "2", path));
+    EXPECT_EQ(ReadAll(path), "[other]\r\nName=no\r\n[tavoka]\r\nName=MS Gothic\r\nQuoted=\"a b\"\r\nLast=2\r\n");
+  }
+  support::TempDir dir;
+  std::string path = dir.Write("mixed.ini", "[tavoka]\rA=1\r\nB=2\nC=3\r\r\nD=4");
+  for (const char* key : {"A", "B", "C"}) EXPECT_FALSE(platform::GetProfileString("tavoka", key, "", path).empty()) << key;
+  EXPECT_EQ(platform::GetProfileString("tavoka", "D", "", path), "4");
+}
+
 TEST(SettingsFile, ValuesAreCutAt255BytesOnACharacterBoundary) {
   support::TempDir dir;
   std::string value = std::string(254, 'a') + "\x88\x9f" + "b";

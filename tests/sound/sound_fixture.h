@@ -13,6 +13,7 @@
 #include "sound/sound.h"
 #include "sound/stream_control.h"
 #include "sound/stream_slot.h"
+#include "support/working_folder.h"
 
 class SoundEngineTest : public ::testing::Test {
  protected:
@@ -44,16 +45,4 @@ inline std::vector<std::int16_t> DecodeAll(IStreamControl* control, std::uint32_
   return pcm;
 }
 
-// Makes the temporary folder the working folder while it lives.
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const std::string& folder) {
-    char buffer[4096];
-    previous_ = getcwd(buffer, sizeof buffer) ? buffer : ".";
-    platform::SetWorkingFolder(folder);
-  }
-  ~WorkingFolder() { platform::SetWorkingFolder(previous_); }
-
- private:
-  std::string previous_;
-};
+using support::WorkingFolder;

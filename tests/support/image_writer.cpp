@@ -172,9 +172,11 @@ std::string WriteTiff(const TiffSpec& spec) {
   TIFFSetField(tiff.get(), TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip);
   TIFFSetField(tiff.get(), TIFFTAG_COMPRESSION, spec.compression);
   if (spec.photometric == PHOTOMETRIC_RGB && spec.samplesPerPixel == 4) {
-    const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    const std::uint16_t extra[] = {spec.extraSample};
     TIFFSetField(tiff.get(), TIFFTAG_EXTRASAMPLES, 1, extra);
   }
+  if (spec.compression == COMPRESSION_JPEG && spec.photometric == PHOTOMETRIC_YCBCR)
+    TIFFSetField(tiff.get(), TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);  // libjpeg converts and subsamples
   if (!spec.colorMap.empty()) {
     const std::size_t entries = spec.colorMap.size() / 3;
     TIFFSetField(tiff.get(), TIFFTAG_COLORMAP, spec.colorMap.data(), spec.colorMap.data() + entries,

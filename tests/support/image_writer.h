@@ -45,7 +45,8 @@ struct TiffSpec {
   std::uint32_t rowsPerStrip = 1;
   std::vector<std::uint8_t> pixels;     // rows of (width * samples * bits + 7) / 8 bytes
   std::vector<std::uint16_t> colorMap;  // red, then green, then blue maps of 2^bits entries
-  std::uint16_t compression = 1;        // COMPRESSION_*
+  std::uint16_t compression = 1;        // COMPRESSION_*; JPEG with PHOTOMETRIC_YCBCR takes RGB pixels
+  std::uint16_t extraSample = 2;        // EXTRASAMPLE_* of the fourth sample of an RGB picture
 };
 std::string WriteTiff(const TiffSpec& spec);
 
