@@ -201,6 +201,29 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 bool RemoveFile(const std::string& nativePath) { return ::unlink(nativePath.c_str()) == 0; }
 
+bool WriteFileReplacing(const std::string& nativePath, const void* data, std::size_t size) {
+  std::string temp = nativePath + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  const char* bytes = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bool ok = done == size && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  // mkstemp makes the file private; give it the usual permissions of a new file.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ok = ok && ::chmod(temp.c_str(), 0666 & ~mask) == 0;
+  ok = ok && ::rename(temp.c_str(), nativePath.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
 std::string ProgramFolder() {
   char buffer[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);

@@ -2,6 +2,7 @@
 // case; the resolvers turn such names into UTF-8 paths of this file system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,6 +63,9 @@ bool CreateFolder(const std::string& nativePath);
 // Renames, never replacing an existing file; false when to exists or the rename fails.
 bool RenameNoReplace(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& nativePath);
+// Writes the bytes to a temporary file beside nativePath, flushed and closed with every step
+// checked, then renamed over it: a failed or interrupted write leaves the old file whole.
+bool WriteFileReplacing(const std::string& nativePath, const void* data, std::size_t size);
 
 // The folder that holds the running program (UTF-8, no trailing "/").
 std::string ProgramFolder();
