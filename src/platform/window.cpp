@@ -138,21 +138,39 @@ void Window::FitWindowToPicture() {
 }
 
 Window::Placement Window::PicturePlacement() const {
-  if (!fullScreen_) return {0, (menu_ && menuShown_) ? menuBarHeight_ : 0, pictureWidth_, pictureHeight_};
+  // From the size the renderer really draws at, never from the size asked for: a window
+  // manager may refuse or delay a size, and full screen is whatever the desktop gives.
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  OutputSize(w, h);
+  int top = (!fullScreen_ && menu_ && menuShown_) ? menuBarHeight_ : 0;
+  h = std::max(h - top, 0);
+  if (w == pictureWidth_ && h == pictureHeight_) return {0, top, w, h};
   // Letterboxed at the picture's aspect ratio.
   int width = w, height = static_cast<int>(static_cast<long long>(w) * pictureHeight_ / pictureWidth_);
   if (height > h) {
     height = h;
     width = static_cast<int>(static_cast<long long>(h) * pictureWidth_ / pictureHeight_);
   }
-  return {(w - width) / 2, (h - height) / 2, width, height};
+  return {(w - width) / 2, top + (h - height) / 2, width, height};
+}
+
+void Window::OutputSize(int& width, int& height) const {
+  width = height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
 }
 
 void Window::MapToPicture(int windowX, int windowY, int& x, int& y) const {
+  // Events come in window units, the placement is in output pixels.
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  OutputSize(ow, oh);
+  if (ww > 0 && wh > 0 && (ow != ww || oh != wh)) {
+    windowX = static_cast<int>(static_cast<long long>(windowX) * ow / ww);
+    windowY = static_cast<int>(static_cast<long long>(windowY) * oh / wh);
+  }
   Placement p = PicturePlacement();
   auto map = [](int v, int origin, int size, int picture) {
+    if (size <= 0) return -1;
     long long d = static_cast<long long>(v - origin) * picture;
     return static_cast<int>(d >= 0 ? d / size : (d - size + 1) / size);
   };
@@ -363,10 +381,17 @@ bool Window::OpenDevice(int device) {
 bool Window::SetFullScreenMode(const DisplayMode&) {
   if (fullScreen_) return true;
   SDL_GetWindowPosition(window_, &savedX_, &savedY_);
-  if (SDL_GetWindowDisplayIndex(window_) != device_)
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(device_), SDL_WINDOWPOS_CENTERED_DISPLAY(device_));
+  // The window first covers the display by itself, then asks for full screen: without a window
+  // manager that honours the request the window still covers the display, and the size SDL
+  // reports is the size the window has.
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(device_, &bounds) == 0) {
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  }
   if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    SDL_SetWindowPosition(window_, savedX_, savedY_);
+    RestoreWindow();
     return false;
   }
   fullScreen_ = true;
@@ -377,6 +402,11 @@ void Window::SetWindowed() {
   if (!fullScreen_) return;
   SDL_SetWindowFullscreen(window_, 0);
   fullScreen_ = false;
+  RestoreWindow();
+}
+
+void Window::RestoreWindow() {
+  SDL_SetWindowBordered(window_, SDL_TRUE);
   FitWindowToPicture();
   SDL_SetWindowPosition(window_, savedX_, savedY_);
 }

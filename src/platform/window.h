@@ -85,11 +85,16 @@ class Window : public DisplayBackend, public PresentSink {
   std::vector<std::uint32_t> CaptureFrame(int& width, int& height);
 
   bool IsFullScreen() const { return fullScreen_; }
-  // The picture's place in the window (window coordinates).
+  // The picture's place in the window's drawing area (output pixels): below a shown menu bar in
+  // a window, letterboxed at the picture's aspect ratio when the area has another size.
   struct Placement {
     int x, y, width, height;
   };
   Placement PicturePlacement() const;
+  // The size the renderer draws at: the window's real size in pixels.
+  void OutputSize(int& width, int& height) const;
+  // The SDL window, for the platform's own helpers and tests.
+  SDL_Window* NativeWindow() const { return window_; }
   int PictureWidth() const { return pictureWidth_; }
   int PictureHeight() const { return pictureHeight_; }
 
@@ -116,6 +121,8 @@ class Window : public DisplayBackend, public PresentSink {
   // Clears the window to black and draws the picture at its place.
   void DrawPicture();
   void FitWindowToPicture();
+  // Back to a bordered window of the picture's size at the place it had.
+  void RestoreWindow();
   void MapToPicture(int windowX, int windowY, int& x, int& y) const;
 
   SDL_Window* window_ = nullptr;

@@ -133,22 +133,65 @@ TEST_F(WindowTest, PointerPositionsMapToPictureCoordinates) {
   EXPECT_EQ(y, 5 - window_->MenuBarHeight());  // over the menu bar: above the picture
 }
 
-TEST_F(WindowTest, FullScreenLetterboxesAtFourToThree) {
+// The picture's place and the pointer's mapping follow the size the window really has: in full
+// screen from the start, back in a window, and after the window was resized from outside.
+TEST_F(WindowTest, PlacementAndPointerFollowTheRealSize) {
+  auto pointer = [&](int windowX, int windowY) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = windowX;
+    e.motion.y = windowY;
+    SDL_PushEvent(&e);
+    Events();
+    std::int32_t x, y;
+    platform::ReadPointerPosition(x, y);
+    return std::pair<int, int>(x, y);
+  };
+  // Letterboxed into the area below the shown menu bar (none on the full screen); the centre of
+  // the picture is the picture's centre and its corner the picture's (0, 0).
+  auto check = [&](const char* when) {
+    int w = 0, h = 0;
+    window_->OutputSize(w, h);
+    int top = window_->IsFullScreen() ? 0 : window_->MenuBarHeight();
+    Window::Placement p = window_->PicturePlacement();
+    EXPECT_TRUE((p.width == w && std::abs(p.height - w * 3 / 4) <= 1) ||
+                (p.height == h - top && std::abs(p.width - (h - top) * 4 / 3) <= 1))
+        << when << ": " << p.width << "x" << p.height << " in " << w << "x" << h;
+    EXPECT_EQ(p.x, (w - p.width) / 2) << when;
+    EXPECT_EQ(p.y, top + (h - top - p.height) / 2) << when;
+    EXPECT_EQ(pointer(p.x, p.y), (std::pair<int, int>(0, 0))) << when;
+    EXPECT_EQ(pointer(p.x + p.width / 2, p.y + p.height / 2), (std::pair<int, int>(400, 300))) << when;
+  };
+
   ASSERT_TRUE(window_->OpenDevice(0));
   std::vector<platform::DisplayMode> modes = window_->Modes(0);
   ASSERT_GE(modes.size(), 3u);
   EXPECT_EQ(modes[0].width, 800);
   EXPECT_EQ(modes[0].height, 600);
-  if (!window_->SetFullScreenMode(modes[1])) GTEST_SKIP() << "no full screen under this video driver";
+  ASSERT_TRUE(window_->SetFullScreenMode(modes[1]));
   EXPECT_TRUE(window_->IsFullScreen());
-  Window::Placement p = window_->PicturePlacement();
-  EXPECT_LE(std::abs(p.width * 600 - p.height * 800), 800);
+  SDL_DisplayMode desktop;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  int w = 0, h = 0;
+  window_->OutputSize(w, h);
+  EXPECT_EQ(w, desktop.w);
+  EXPECT_EQ(h, desktop.h);
+  check("full screen");
+
   window_->SetWindowed();
   EXPECT_FALSE(window_->IsFullScreen());
-  p = window_->PicturePlacement();
+  Window::Placement p = window_->PicturePlacement();
   EXPECT_EQ(p.x, 0);
   EXPECT_EQ(p.y, window_->MenuBarHeight());
   EXPECT_EQ(p.width, 800);
+  EXPECT_EQ(p.height, 600);
+  check("windowed");
+
+  SDL_SetWindowSize(window_->NativeWindow(), 1000, 700);
+  Events();
+  window_->OutputSize(w, h);
+  EXPECT_EQ(w, 1000);
+  check("resized");
 }
 
 }  // namespace
