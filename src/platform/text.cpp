@@ -8,6 +8,17 @@
 
 namespace platform {
 
+std::string UpperCaseAscii(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(out[i])))
+      ++i;
+    else
+      out[i] = ToUpperAscii(out[i]);
+  }
+  return out;
+}
+
 int CompareNoCaseAscii(std::string_view a, std::string_view b) {
   std::size_t i = 0;
   bool inTrail = false;

@@ -20,6 +20,9 @@ constexpr char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cas
 int CompareNoCaseAscii(std::string_view a, std::string_view b);
 inline bool EqualsNoCaseAscii(std::string_view a, std::string_view b) { return CompareNoCaseAscii(a, b) == 0; }
 
+// The text with its ASCII letters upper-cased; double-byte characters are kept whole.
+std::string UpperCaseAscii(std::string_view text);
+
 // The same for UTF-8 text (names on disk, font families): every ASCII letter folds, byte by byte,
 // since no byte of a UTF-8 multi-byte character is ASCII. The CP932 rule above misreads such
 // bytes as lead bytes and would leave the letter after them unfolded.

@@ -68,7 +68,11 @@ std::unique_ptr<XmlNode> LoadConfigXml() {
 
 void LoadSystemConfig() {
   std::unique_ptr<XmlNode> root = LoadConfigXml();
-  const XmlNode* system = Child(root.get(), "system");
+  ApplySystemConfig(root.get());
+}
+
+void ApplySystemConfig(const XmlNode* root) {
+  const XmlNode* system = Child(root, "system");
   if (!system) return;
   const XmlNode* name = Child(system, "name");
   CopyName(g_SystemData.familyName, Attribute(name, "first"));

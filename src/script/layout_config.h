@@ -19,6 +19,8 @@ std::unique_ptr<XmlNode> LoadConfigXml();
 // title/menu, ending/credit, the bgm rows (later ones of a mode win) and the chr and chl position
 // lists.
 void LoadSystemConfig();
+// The same from a parsed document (null keeps everything).
+void ApplySystemConfig(const XmlNode* root);
 
 // system/backlog/face: the letter of each row (first character of "chr", upper-cased) and its
 // face number, in document order.

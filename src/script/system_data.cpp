@@ -60,6 +60,11 @@ bool ContainsNoCase(const std::vector<std::string>& list, const char* name) {
                      [name](const std::string& entry) { return platform::EqualsNoCaseAscii(entry, name); });
 }
 
+void AddSceneFlag(std::vector<std::string>& sceneFlags, const char* name) {
+  if (ContainsNoCase(sceneFlags, name)) return;
+  sceneFlags.push_back(platform::UpperCaseAscii(name));
+}
+
 bool IsCgSeen(const char* name) { return ContainsNoCase(g_SeenCgList, name); }
 
 std::vector<std::uint8_t> EncodeSystemData(const SystemData& data, const std::vector<std::string>& sceneFlags,

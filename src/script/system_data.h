@@ -30,6 +30,9 @@ bool IsCgSeen(const char* name);
 // The same test on a list of names (the scene-replay flags).
 bool ContainsNoCase(const std::vector<std::string>& list, const char* name);
 
+// Appends the name upper-cased unless the list holds it already (ASCII letters without case).
+void AddSceneFlag(std::vector<std::string>& sceneFlags, const char* name);
+
 // The file's bytes for g_SystemData and the two lists.
 std::vector<std::uint8_t> EncodeSystemData(const SystemData& data, const std::vector<std::string>& sceneFlags,
                                            const std::vector<std::string>& seenCg);

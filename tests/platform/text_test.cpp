@@ -34,6 +34,12 @@ TEST(CompareNoCaseAscii, FoldsOnlyAsciiLettersAndKeepsDoubleBytesWhole) {
   EXPECT_LT(platform::CompareNoCaseAscii("ab", "abc"), 0);
 }
 
+TEST(UpperCaseAscii, UpperCasesOnlyAsciiLettersOutsideDoubleBytes) {
+  EXPECT_EQ(platform::UpperCaseAscii("voice_a01"), "VOICE_A01");
+  EXPECT_EQ(platform::UpperCaseAscii("\x83\x61b"), "\x83\x61B");
+  EXPECT_EQ(platform::UpperCaseAscii("a\x83"), "A\x83");  // a lone lead byte at the end
+}
+
 TEST(EqualsNoCaseUtf8, FoldsEveryAsciiLetterEvenAfterAMultiByteCharacter) {
   // "あ" is E3 81 82 in UTF-8; read as CP932, 0x82 would take the "b" as its trail byte.
   EXPECT_TRUE(platform::EqualsNoCaseUtf8("\xE3\x81\x82" "b.TXT", "\xE3\x81\x82" "B.txt"));
