@@ -1,7 +1,9 @@
 // vqxpack: turns a folder into a VQX archive.
 //   vqxpack [-5|-6] [-s] [-c none|zlib|lzss] FOLDER ARCHIVE
 // -5, -6: the version (6 by default); -s: scrambled tables; -c: how files are stored (LZSS
-// needs version 6; nested ".vqx" archives are always stored).
+// needs version 6; nested ".vqx" archives are always stored). The archive replaces ARCHIVE
+// only once it is written whole; on any error ARCHIVE is left as it was and the exit code is 1.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -40,9 +42,14 @@ int main(int argc, char** argv) {
     }
     flags |= kVqxFlagLzss;
   }
+  // Past a file-size limit a write fails with EFBIG instead of the signal ending the program,
+  // so that the temporary file is removed.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     support::VqxWriter writer(version, flags);
-    support::AddFolderTree(writer, argv[i], method != "none");
+    support::AddFolderTree(writer, argv[i], method != "none", [](const std::string& warning) {
+      std::fprintf(stderr, "vqxpack: warning: %s\n", warning.c_str());
+    });
     writer.WriteTo(argv[i + 1]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vqxpack: %s\n", error.what());

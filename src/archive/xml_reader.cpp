@@ -40,27 +40,12 @@ std::string XmlTrimSpace(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-namespace {
-
-// The key under which a name is kept: ASCII letters folded outside double-byte characters, so
-// that two names share a key exactly when they compare equal without case.
-std::string EntityKey(std::string_view name) {
-  std::string key(name);
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    if (platform::IsLeadByte(static_cast<unsigned char>(key[i]))) ++i;
-    else key[i] = platform::ToUpperAscii(key[i]);
-  }
-  return key;
-}
-
-}  // namespace
-
 void XmlParser::AddEntity(std::string_view name, std::string_view value) {
-  entities_.try_emplace(EntityKey(name), value);
+  entities_.try_emplace(platform::FoldCaseAscii(name), value);
 }
 
 std::string XmlParser::LookupEntity(std::string_view name) const {
-  auto found = entities_.find(EntityKey(name));
+  auto found = entities_.find(platform::FoldCaseAscii(name));
   return found == entities_.end() ? "?" : found->second;
 }
 

@@ -36,6 +36,15 @@ int CompareNoCaseAscii(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+std::string FoldCaseAscii(std::string_view text) {
+  std::string key(text);
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(key[i]))) ++i;
+    else key[i] = ToUpperAscii(key[i]);
+  }
+  return key;
+}
+
 bool EqualsNoCaseUtf8(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ToUpperAscii(x) == ToUpperAscii(y); });

@@ -19,6 +19,9 @@ constexpr char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cas
 // byte that looks like a letter is never folded. Returns <0, 0, >0 like strcmp.
 int CompareNoCaseAscii(std::string_view a, std::string_view b);
 inline bool EqualsNoCaseAscii(std::string_view a, std::string_view b) { return CompareNoCaseAscii(a, b) == 0; }
+// The text with the ASCII letters upper-cased outside double-byte characters: two texts give the
+// same key exactly when EqualsNoCaseAscii holds, so the key can index a hash table.
+std::string FoldCaseAscii(std::string_view text);
 
 // The text with its ASCII letters upper-cased; double-byte characters are kept whole.
 std::string UpperCaseAscii(std::string_view text);

@@ -1,16 +1,28 @@
 // Packs a folder of this file system into a VQX writer: every sub-folder becomes a folder entry
-// and every file a file entry, in name order, with the UTF-8 names turned into Shift-JIS.
+// and every file a file entry, in name order, with the UTF-8 names turned into Shift-JIS. The
+// files are read only when the archive is written.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "support/vqx_writer.h"
 
 namespace support {
 
+// Receives each warning, a UTF-8 line without its line end.
+using PackWarning = std::function<void(const std::string&)>;
+
 // compress: files are compressed as the archive's flags say, except nested archives (".vqx"),
-// which stay stored so that they open in place. Throws std::runtime_error for a name that has
-// no Shift-JIS form or a file that cannot be read.
-void AddFolderTree(VqxWriter& writer, const std::string& nativeFolder, bool compress);
+// which stay stored so that they open in place.
+//
+// Names that an archive lookup could not tell apart or reach are refused with
+// std::runtime_error naming both paths: two names of one folder that differ only in ASCII case
+// (in version 5 also in trailing blanks), a name holding "\", a top-level name whose second byte
+// is ":" (read as a drive). So are a name with no Shift-JIS form and a folder that cannot be
+// read (with the system's reason). FIFOs, sockets, devices, dangling links and links back into
+// their own folders are skipped with a warning; so is a version-5 file name that the listing
+// misreads (a first byte of 0x80 or more reads as a folder, a blank cuts the name).
+void AddFolderTree(VqxWriter& writer, const std::string& nativeFolder, bool compress, const PackWarning& warn = {});
 
 }  // namespace support
