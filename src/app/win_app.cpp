@@ -88,8 +88,10 @@ int WinApp::WndProc(const platform::WindowEvent& event) {
       if (event.value >= IDM_EXIT && event.value <= IDM_MANUAL) OnCommand(event.value);
       return 0;
     case Type::Close:
-      if (platform::ShowMessageBox("終了", "終了してもよろしいですか？", platform::MessageBoxButtons::YesNo,
-                                   platform::MessageBoxIcon::Question, 1) == platform::MessageBoxResult::Yes)
+      // With no display to ask on, a request to close is taken as it was meant.
+      if (platform::ShowMessageBox({"終了", "終了してもよろしいですか？", platform::MessageBoxButtons::YesNo,
+                                    platform::MessageBoxIcon::Question, 1, platform::MessageBoxResult::Yes}) ==
+          platform::MessageBoxResult::Yes)
         g_QuitRequested = true;
       return 0;
     case Type::Activate:
@@ -141,8 +143,10 @@ void WinApp::OnCommand(int id) {
       }
       break;
     case IDM_STEP_BACK:
-      if (platform::ShowMessageBox("確認", "シナリオを少し戻ります。よろしいですか？",
-                                   platform::MessageBoxButtons::YesNo) == platform::MessageBoxResult::Yes)
+      // Unasked, the story does not step back.
+      if (platform::ShowMessageBox({"確認", "シナリオを少し戻ります。よろしいですか？", platform::MessageBoxButtons::YesNo,
+                                    platform::MessageBoxIcon::None, 0, platform::MessageBoxResult::No}) ==
+          platform::MessageBoxResult::Yes)
         g_MenuRequest = 3;
       break;
     case IDM_DEBUG_WINDOW: g_GameHooks.openDebugWindow(1); break;

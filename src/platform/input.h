@@ -16,7 +16,7 @@ inline constexpr std::uint8_t kEscape = 0x01, kReturn = 0x1C, kLeftControl = 0x1
                               kNumpad9 = 0x49, kNumpad4 = 0x4B, kNumpad6 = 0x4D, kNumpad1 = 0x4F,
                               kNumpad2 = 0x50, kNumpad3 = 0x51, kNumpad0 = 0x52, kF10 = 0x44, kF12 = 0x58,
                               kNumpadEnter = 0x9C, kRightControl = 0x9D, kRightAlt = 0xB8, kUp = 0xC8,
-                              kLeft = 0xCB, kRight = 0xCD, kDown = 0xD0, kZ = 0x2C;
+                              kLeft = 0xCB, kRight = 0xCD, kDown = 0xD0, kZ = 0x2C, kTab = 0x0F;
 }  // namespace dik
 
 // The DirectInput code of an SDL scancode, 0 for keys without one. Keypad keys keep their own

@@ -10,6 +10,7 @@
 #include "platform/debug_output.h"
 #include "platform/font_catalog.h"
 #include "platform/input.h"
+#include "platform/message_box_ui.h"
 #include "platform/text.h"
 #include "platform/ui_menu_bar.h"
 
@@ -28,38 +29,19 @@ int MouseButtonIndex(std::uint8_t sdlButton) {
   }
 }
 
-// An SDL box over the game window; without a display it answers with the default button.
-MessageBoxResult ShowSdlMessageBox(SDL_Window* parent, const MessageBoxRequest& request) {
-  std::vector<MessageBoxResult> results = ButtonsOf(request.buttons);
-  int defaultIndex = request.defaultButton >= 0 && request.defaultButton < static_cast<int>(results.size())
-                         ? request.defaultButton
-                         : 0;
-  static const char* const kLabels[] = {"OK", "キャンセル", "はい", "いいえ", "中止", "再試行", "無視"};
-  std::vector<std::string> labels;
-  std::vector<SDL_MessageBoxButtonData> buttons;
-  for (std::size_t i = 0; i < results.size(); ++i) labels.push_back(Cp932ToUtf8(kLabels[static_cast<int>(results[i])]));
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    Uint32 flags = 0;
-    if (static_cast<int>(i) == defaultIndex) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    if (results[i] == MessageBoxResult::No || results[i] == MessageBoxResult::Cancel ||
-        (results.size() == 1))
-      flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    buttons.push_back(SDL_MessageBoxButtonData{flags, static_cast<int>(i), labels[i].c_str()});
-  }
-  Uint32 flags = request.icon == MessageBoxIcon::Error       ? SDL_MESSAGEBOX_ERROR
-                 : request.icon == MessageBoxIcon::Warning   ? SDL_MESSAGEBOX_WARNING
-                 : request.icon == MessageBoxIcon::None      ? 0
-                                                             : SDL_MESSAGEBOX_INFORMATION;
-  std::string caption = Cp932ToUtf8(request.caption), text = Cp932ToUtf8(request.text);
-  SDL_MessageBoxData data{flags, parent, caption.c_str(), text.c_str(), static_cast<int>(buttons.size()),
-                          buttons.data(), nullptr};
-  int chosen = -1;
-  if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0 || chosen >= static_cast<int>(results.size())) {
-    std::string line = "[" + request.caption + "] " + request.text + "\n";
-    DebugOutput(line.c_str());
-    chosen = defaultIndex;
-  }
-  return results[chosen];
+// Each UI context gets the same look and the back-ends of this window.
+void InitUiContext(SDL_Window* window, SDL_Renderer* renderer) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsLight();
+  ImGui_ImplSDL2_InitForSDLRenderer(window);
+  ImGui_ImplSDLRenderer_Init(renderer);
+}
+
+void ShutdownUiContext() {
+  ImGui_ImplSDLRenderer_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
 }
 
 }  // namespace
@@ -84,14 +66,13 @@ std::unique_ptr<Window> Window::Create(const std::string& titleCp932, int pictur
 
   IMGUI_CHECKVERSION();
   w->uiContext_ = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.LogFilename = nullptr;
+  ImFontAtlas* fonts = ImGui::GetIO().Fonts;
   std::string fontPath = JapaneseGothicFontPath();
-  if (fontPath.empty() || !io.Fonts->AddFontFromFileTTF(fontPath.c_str(), kUiFontSize, nullptr,
-                                                        io.Fonts->GetGlyphRangesJapanese()))
-    io.Fonts->AddFontDefault();
-  ImGui::StyleColorsLight();
+  if (fontPath.empty() ||
+      !fonts->AddFontFromFileTTF(fontPath.c_str(), kUiFontSize, nullptr, fonts->GetGlyphRangesJapanese()))
+    fonts->AddFontDefault();
+  w->boxContext_ = ImGui::CreateContext(fonts);
+  ImGui::SetCurrentContext(w->uiContext_);
   w->menuBarHeight_ = static_cast<int>(kUiFontSize + ImGui::GetStyle().FramePadding.y * 2);
 
   std::string title = Cp932ToUtf8(titleCp932);
@@ -103,22 +84,28 @@ std::unique_ptr<Window> Window::Create(const std::string& titleCp932, int pictur
     DebugOutput(("SDL window: " + std::string(SDL_GetError()) + "\n").c_str());
     return nullptr;
   }
-  ImGui_ImplSDL2_InitForSDLRenderer(w->window_);
-  ImGui_ImplSDLRenderer_Init(w->renderer_);
+  ImGui::SetCurrentContext(w->boxContext_);
+  InitUiContext(w->window_, w->renderer_);
+  ImGui::SetCurrentContext(w->uiContext_);
+  InitUiContext(w->window_, w->renderer_);
   w->uiReady_ = true;
+  w->thread_ = std::this_thread::get_id();
   SDL_StartTextInput();
-  SDL_Window* parent = w->window_;
-  w->previousPresenter_ =
-      SetMessageBoxPresenter([parent](const MessageBoxRequest& request) { return ShowSdlMessageBox(parent, request); });
+  Window* self = w.get();
+  w->previousPresenter_ = SetWindowMessageBoxPresenter(
+      [self](const MessageBoxRequest& request) { return RunWindowMessageBox(*self, request); });
   return w;
 }
 
 Window::~Window() {
   if (uiReady_) {
-    SetMessageBoxPresenter(std::move(previousPresenter_));
-    ImGui_ImplSDLRenderer_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
+    SetWindowMessageBoxPresenter(std::move(previousPresenter_));
+    ImGui::SetCurrentContext(boxContext_);
+    ShutdownUiContext();
+    ImGui::SetCurrentContext(uiContext_);
+    ShutdownUiContext();
   }
+  if (boxContext_) ImGui::DestroyContext(boxContext_);
   if (uiContext_) ImGui::DestroyContext(uiContext_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -199,8 +186,32 @@ void Window::Drain() {
   while (SDL_PollEvent(&e)) Translate(e);
 }
 
+void Window::TrackUiPointer(const SDL_Event& e) {
+  UiPointer& p = uiPointer_;
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      p.x = static_cast<float>(e.motion.x);
+      p.y = static_cast<float>(e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      p.x = static_cast<float>(e.button.x);
+      p.y = static_cast<float>(e.button.y);
+      if (int b = MouseButtonIndex(e.button.button); b >= 0) {
+        p.down[b] = e.type == SDL_MOUSEBUTTONDOWN;
+        if (p.down[b]) p.pressed[b] = true;
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) p.x = p.y = -1e30f;
+      break;
+    default: break;
+  }
+}
+
 void Window::Translate(const SDL_Event& e) {
   ImGui_ImplSDL2_ProcessEvent(&e);
+  TrackUiPointer(e);
   const ImGuiIO& io = ImGui::GetIO();
   switch (e.type) {
     case SDL_QUIT: events_.push_back({WindowEvent::Type::Close}); break;
@@ -208,6 +219,11 @@ void Window::Translate(const SDL_Event& e) {
     case SDL_KEYUP: {
       std::uint8_t code = KeyCodeOfScancode(e.key.keysym.scancode);
       if (code && (e.type == SDL_KEYUP || !InModal())) SetKeyDown(code, e.type == SDL_KEYDOWN);
+      if (code && e.type == SDL_KEYDOWN && !e.key.repeat) {
+        WindowEvent key{WindowEvent::Type::KeyDown};
+        key.value = code;
+        events_.push_back(key);
+      }
       if (e.type == SDL_KEYDOWN && !e.key.repeat && !io.WantTextInput && !InModal()) {
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0, ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         for (const Accelerator& a : accelerators_) {
@@ -286,17 +302,40 @@ void Window::Translate(const SDL_Event& e) {
   }
 }
 
-void Window::ShowFrame(const std::function<void()>& ui, bool modal) {
+void Window::BuildUi(const std::function<void()>& ui) {
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(uiPointer_.x, uiPointer_.y);
+  for (int b = 0; b < 3; ++b) {
+    io.MouseDown[b] = uiPointer_.down[b] || uiPointer_.pressed[b];
+    uiPointer_.pressed[b] = false;
+  }
   ImGui::NewFrame();
-  int command = 0;
-  if (menu_ && menuShown_) command = DrawMenuBar(*menu_, !modal);
   if (ui) ui();
   ImGui::Render();
+}
 
-  DrawPicture();
-  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+void Window::ShowFrame(const std::function<void()>& ui, bool modal) {
+  if (boxOpen_) return;  // the box's loop draws the window meanwhile
+  int command = 0;
+  BuildUi([&] {
+    if (menu_ && menuShown_) command = DrawMenuBar(*menu_, !modal && !InModal());
+    if (ui) ui();
+  });
+  // Kept for a box that opens before the next frame is drawn.
+  ImDrawData* data = ImGui::GetDrawData();
+  uiLists_.clear();
+  uiDrawData_ = std::make_unique<ImDrawData>(*data);
+  std::vector<ImDrawList*> lists;
+  for (int i = 0; i < data->CmdListsCount; ++i) {
+    uiLists_.emplace_back(data->CmdLists[i]->CloneOutput());
+    lists.push_back(uiLists_.back().get());
+  }
+  uiListPointers_ = std::move(lists);
+  uiDrawData_->CmdLists = uiListPointers_.data();
+
+  RenderLayers();
   SDL_RenderPresent(renderer_);
   if (command) {
     WindowEvent event{WindowEvent::Type::Command};
@@ -305,17 +344,48 @@ void Window::ShowFrame(const std::function<void()>& ui, bool modal) {
   }
 }
 
+void Window::ShowMessageBoxFrame(const std::function<void()>& ui) {
+  BuildUi(ui);
+  RenderLayers();
+  SDL_RenderPresent(renderer_);
+}
+
+void Window::RenderLayers() {
+  DrawPicture();
+  if (uiDrawData_) ImGui_ImplSDLRenderer_RenderDrawData(uiDrawData_.get());
+  if (boxOpen_)
+    if (ImDrawData* box = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(box);
+}
+
 std::vector<std::uint32_t> Window::CaptureFrame(int& width, int& height) {
   // Drawn again and read before it is presented: a presented buffer has no defined content.
-  width = height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  OutputSize(width, height);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  DrawPicture();
-  if (ImDrawData* data = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(data);
+  RenderLayers();
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
     pixels.clear();
   SDL_RenderPresent(renderer_);
   return pixels;
+}
+
+void Window::DrawListDeleter::operator()(ImDrawList* list) const { IM_DELETE(list); }
+
+bool Window::CanShowMessageBox() const {
+  return uiReady_ && !boxOpen_ && std::this_thread::get_id() == thread_;
+}
+
+Window::MessageBoxScope::MessageBoxScope(Window& window) : window_(window), modal_(window) {
+  window_.boxOpen_ = true;
+  ImGui::SetCurrentContext(window_.boxContext_);
+}
+
+Window::MessageBoxScope::~MessageBoxScope() {
+  window_.boxOpen_ = false;
+  ImGui::SetCurrentContext(window_.uiContext_);
+  // The box took the releases of keys the window's UI saw go down.
+  ImGuiIO& io = ImGui::GetIO();
+  std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+  io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
 }
 
 void Window::Present(const PresentImage& image, const PresentRect& rect) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display_backend.h"
@@ -22,6 +23,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 struct ImGuiContext;
+struct ImDrawList;
+struct ImDrawData;
 
 namespace platform {
 
@@ -32,9 +35,10 @@ struct Accelerator {
 };
 
 struct WindowEvent {
-  enum class Type { Close, Activate, Deactivate, Repaint, Char, Command, MouseMove };
+  enum class Type { Close, Activate, Deactivate, Repaint, Char, Command, MouseMove, KeyDown };
   Type type;
-  int value = 0;          // Char: one CP932 byte; Command: the command id
+  int value = 0;          // Char: one CP932 byte; Command: the command id; KeyDown: the DirectInput
+                          // code of a key pressed (not repeated)
   PresentRect rect{};     // Repaint: the picture rectangle to repaint
   int windowY = 0;        // MouseMove: the pointer's y in the window
   bool overUi = false;    // MouseMove: the pointer is over the menu bar or an open menu
@@ -77,6 +81,26 @@ class Window : public DisplayBackend, public PresentSink {
   };
   bool InModal() const { return modalDepth_ > 0; }
 
+  // While it lives a message box runs in the window: modal, and with a UI context of its own,
+  // since a box may be asked for while a frame of the window's UI is being built (a dialog's
+  // button). The window's UI stays shown beneath it as it was last drawn.
+  class MessageBoxScope {
+   public:
+    explicit MessageBoxScope(Window& window);
+    ~MessageBoxScope();
+    MessageBoxScope(const MessageBoxScope&) = delete;
+    MessageBoxScope& operator=(const MessageBoxScope&) = delete;
+
+   private:
+    Window& window_;
+    ModalScope modal_;
+  };
+  // Whether a box can be shown in the window now: from the window's thread, one at a time.
+  bool CanShowMessageBox() const;
+  // Draws the picture, the window's UI as last drawn and one frame of the box's ui, and
+  // presents them. Only inside a MessageBoxScope.
+  void ShowMessageBoxFrame(const std::function<void()>& ui);
+
   // Draws the picture, the menu bar and ui (a dialog, or empty) and presents them. With
   // modal set the menu bar is greyed. A menu command chosen in this frame is queued as a
   // Command event, so that it runs after the frame.
@@ -117,6 +141,12 @@ class Window : public DisplayBackend, public PresentSink {
   Window() = default;
   void Drain();
   void Translate(const SDL_Event& event);
+  void TrackUiPointer(const SDL_Event& event);
+  // One frame of the current UI context: the back-ends' new frame with the pointer as the
+  // events left it, ui, and the draw data.
+  void BuildUi(const std::function<void()>& ui);
+  // The picture, the window's UI as last drawn and, while a box runs, the box.
+  void RenderLayers();
   void UploadPicture();
   // Clears the window to black and draws the picture at its place.
   void DrawPicture();
@@ -141,7 +171,23 @@ class Window : public DisplayBackend, public PresentSink {
   int modalDepth_ = 0;
   bool videoInitialised_ = false;
   ImGuiContext* uiContext_ = nullptr;
+  ImGuiContext* boxContext_ = nullptr;  // shares the font atlas of uiContext_
   bool uiReady_ = false;  // the ImGui back-ends and the message box presenter are installed
+  bool boxOpen_ = false;
+  std::thread::id thread_;
+  // The window's UI as it was last drawn, kept to be shown beneath a box.
+  struct DrawListDeleter {
+    void operator()(ImDrawList* list) const;  // ImGui's own allocator made it
+  };
+  std::vector<std::unique_ptr<ImDrawList, DrawListDeleter>> uiLists_;
+  std::vector<ImDrawList*> uiListPointers_;
+  std::unique_ptr<ImDrawData> uiDrawData_;
+  // The pointer as the events leave it, in window coordinates: the UI takes it from here, so
+  // that a click shorter than a frame and events queued by tests reach it.
+  struct UiPointer {
+    float x = -1e30f, y = -1e30f;
+    bool down[3] = {}, pressed[3] = {};
+  } uiPointer_;
   MessageBoxPresenter previousPresenter_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -18,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
+#include "support/message_box_player.h"
 #include "support/screen_stub.h"
 #include "textscript/run_state.h"
 
@@ -182,6 +185,54 @@ TEST_F(FrameWindowTest, ConfirmedCloseQuitsAtLine302EvenInTheBackground) {
   }
   EXPECT_FALSE(g_AppActive);
   EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+// The close question drawn in the window, reached by the close button, by "終了(&X)" and by
+// SIGTERM: Yes ends the program at the next step, No goes on.
+TEST_F(FrameWindowTest, TheCloseQuestionInTheWindowEndsOnYesAndGoesOnOnNo) {
+  struct sigaction action;
+  ASSERT_EQ(sigaction(SIGTERM, nullptr, &action), 0);
+  ASSERT_NE(action.sa_handler, SIG_DFL) << "SIGTERM would end the test: SDL has not taken it";
+  struct Path {
+    const char* name;
+    std::function<void()> ask;
+  };
+  const Path paths[] = {
+      {"close button",
+       [] {
+         SDL_Event e{};
+         e.type = SDL_WINDOWEVENT;
+         e.window.event = SDL_WINDOWEVENT_CLOSE;
+         SDL_PushEvent(&e);
+       }},
+      {"menu",
+       [] {
+         platform::WindowEvent command{platform::WindowEvent::Type::Command};
+         command.value = 40000;
+         g_Window->PostEvent(command);
+       }},
+      {"SIGTERM", [] { std::raise(SIGTERM); }},
+  };
+  using Player = support::MessageBoxPlayer;
+  for (const Path& path : paths) {
+    {
+      Player player({Player::Key(SDL_SCANCODE_RETURN)});  // No is the default
+      path.ask();
+      EXPECT_NO_THROW(RunFrame()) << path.name;
+      EXPECT_FALSE(g_QuitRequested) << path.name;
+      EXPECT_EQ(player.Captions(), (std::vector<std::string>{"終了"})) << path.name;
+    }
+    Player player({Player::Click(platform::MessageBoxResult::Yes)});
+    path.ask();
+    try {
+      RunFrame();
+      ADD_FAILURE() << path.name << ": no quit";
+    } catch (const ExceptionHandle& e) {
+      EXPECT_EQ(e.line, 302) << path.name;
+    }
+    EXPECT_EQ(player.Captions().size(), 1u) << path.name;
+    g_QuitRequested = false;
+  }
 }
 
 TEST_F(FrameWindowTest, TheBackgroundPumpWaitsUntilActiveAgain) {

@@ -145,6 +145,7 @@ TEST_F(WinAppTest, RequestsAndQuestions) {
   ASSERT_EQ(boxes.Boxes().size(), 2u);
   EXPECT_EQ(boxes.Boxes()[0].caption, "確認");
   EXPECT_EQ(boxes.Boxes()[0].text, "シナリオを少し戻ります。よろしいですか？");
+  EXPECT_EQ(boxes.Boxes()[0].unshownAnswer, MessageBoxResult::No);  // never steps back unasked
 
   app_->OnCommand(40002);  // F10: nothing
   EXPECT_EQ(boxes.Boxes().size(), 2u);
@@ -173,6 +174,7 @@ TEST_F(WinAppTest, CloseQuestionWithNoAsDefault) {
   EXPECT_EQ(box.buttons, platform::MessageBoxButtons::YesNo);
   EXPECT_EQ(box.icon, platform::MessageBoxIcon::Question);
   EXPECT_EQ(box.defaultButton, 1);
+  EXPECT_EQ(box.unshownAnswer, MessageBoxResult::Yes);  // with no display the close goes through
   boxes.QueueAnswer(MessageBoxResult::Yes);
   app_->OnCommand(40000);  // "終了(&X)" asks the same
   EXPECT_TRUE(g_QuitRequested);
