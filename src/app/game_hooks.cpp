@@ -15,6 +15,9 @@ GameHooks StandIns() {
   hooks.setAutoSpeed = [](int index) { g_MessageSkip = index; };
   hooks.getMessageSpeedIndex = [] { return g_MessageWait; };
   hooks.getAutoSpeedIndex = [] { return g_MessageSkip; };
+  hooks.applyBgmVolume = [](int) {};
+  hooks.applyVoiceVolume = [](int) {};
+  hooks.applySeVolume = [](int) {};
   hooks.openSoundSettingsDialog = [] {};
   hooks.openSystemSettingsDialog = [] {};
   hooks.showNameDialog = [] {};

@@ -16,6 +16,10 @@ struct GameHooks {
   std::function<void(int index)> setAutoSpeed;     // 0 to 4
   std::function<int()> getMessageSpeedIndex;
   std::function<int()> getAutoSpeedIndex;
+  // Start-up applies the three sound switches of the settings once sound runs.
+  std::function<void(int on)> applyBgmVolume;
+  std::function<void(int on)> applyVoiceVolume;
+  std::function<void(int on)> applySeVolume;
   std::function<void()> openSoundSettingsDialog;
   std::function<void()> openSystemSettingsDialog;
   std::function<void()> showNameDialog;
