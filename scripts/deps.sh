@@ -10,6 +10,7 @@ TAVOKA_PACKAGES=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libimgui-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   libpixman-1-dev
+  espeak-ng
 )
 
 tavoka_install_deps() {
