@@ -9,6 +9,10 @@ struct POINT {
   std::int32_t x, y;
 };
 
+struct SIZE {
+  std::int32_t cx, cy;
+};
+
 struct RECT {
   std::int32_t left, top, right, bottom;
   bool operator==(const RECT&) const = default;
