@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "script/game_state.h"
+#include "script/scene_fill.h"
 #include "script/script_image.h"
 #include "textscript/opcodes.h"
 #include "textscript/run_state.h"
@@ -25,8 +26,6 @@ constexpr int kScreenHeight = 600;
 constexpr int kLastLevel = 255;
 constexpr int kSlowStep = 2;   // after a fade: 129 frames
 constexpr int kQuickStep = 16;  // 17 frames
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 // One picture of a composition and where it goes.
 struct Placed {
@@ -130,12 +129,6 @@ bool InstantGraphics() { return g_GameSettings.DisplaySpeed == 1 || g_SkipMode !
 
 }  // namespace
 
-void PaintScene(std::uint32_t colour) {
-  g_WorkSurface->Fill(nullptr, colour, 255);
-  CopyWorkToBackground();
-  g_BackgroundSprite->Invalidate(CHANGE_CONTENT);
-}
-
 void CommitSceneImage() {
   if (!(g_SceneChange & kScenePictureBit)) return;
   auto show = [] {
@@ -166,16 +159,14 @@ void FadeToBlack() {
     WaitFrame();
     if (level <= 0) break;
   }
-  PaintScene(kBlack);
-  WaitFrame();
+  FillScene(kOpaqueBlack);
 }
 
 void FadeToWhite() {
   g_SceneChange |= kSceneFadeBit;
-  g_WorkSurface->Fill(nullptr, kWhite, 255);
+  g_WorkSurface->Fill(nullptr, kOpaqueWhite, 255);
   BlendWorkSurfaceIn(kSlowStep);
-  PaintScene(kWhite);
-  WaitFrame();
+  FillScene(kOpaqueWhite);
 }
 
 void ComposeGrpImage(const char* name) { Compose(g_WorkSurface, GrpPictures(name), "GRP"); }

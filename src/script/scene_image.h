@@ -5,8 +5,6 @@
 // (a new picture waits on the work surface).
 #pragma once
 
-#include <cstdint>
-
 inline constexpr int kSceneFadeBit = 0x1;
 inline constexpr int kScenePictureBit = 0x2;
 
@@ -20,10 +18,6 @@ void CommitSceneImage();
 void FadeToBlack();
 // Fades white in over the scene (129 frame steps) and leaves white on both; sets kSceneFadeBit.
 void FadeToWhite();
-
-// Fills g_WorkSurface opaque with the colour (0xRRGGBB) and shows it at once on the background
-// sprite (plain copy); the scene's black and white without a fade.
-void PaintScene(std::uint32_t colour);
 
 // Composes a GRP picture onto g_WorkSurface: names of 7 or 9 characters, a 3-character prefix
 // and one overlay for each following character that is not '0'. Other lengths compose nothing.

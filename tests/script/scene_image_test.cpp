@@ -19,6 +19,7 @@
 #include "platform/message_box.h"
 #include "platform/present.h"
 #include "script/game_state.h"
+#include "script/scene_fill.h"
 #include "script_image_fixture.h"
 #include "support/input_feed.h"
 #include "support/surface_builder.h"
@@ -313,7 +314,7 @@ TEST_F(SceneImageTest, ACommitCrossFadesInSeventeenOrAfterAFade129Frames) {
 }
 
 TEST_F(SceneImageTest, TheCrossFadeRisesFromTheOldPictureAtItsLevels) {
-  PaintScene(0x000000);
+  FillSceneNoFrame(0x000000);
   g_WorkSurface->Fill(nullptr, 0xFFFFFF, 255);
   g_SceneChange = kScenePictureBit;
   root_->sink.Clear();
@@ -358,7 +359,7 @@ TEST_F(SceneImageTest, FadesLeaveTheirColourOnTheBackgroundAndTheWorkSurface) {
   const Case cases[] = {{"black", FadeToBlack, 0x000000}, {"white", FadeToWhite, 0xFFFFFF}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PaintScene(0x336699);
+    FillSceneNoFrame(0x336699);
     RunFrame();
     root_->frames = 0;
     root_->sink.Clear();
@@ -378,17 +379,6 @@ TEST_F(SceneImageTest, FadesLeaveTheirColourOnTheBackgroundAndTheWorkSurface) {
   }
 }
 
-TEST_F(SceneImageTest, PaintSceneShowsAColourAtOnce) {
-  g_BackgroundSprite->params.flags = 2;
-  PaintScene(0xFFFFFF);
-  EXPECT_EQ(root_->frames, 0);
-  EXPECT_EQ(Work(799, 599), 0xFFFFFFu);
-  EXPECT_EQ(Background(799, 599), 0xFFFFFFu);
-  EXPECT_EQ(g_BackgroundSprite->params.flags, 0u);
-  RunFrame();
-  EXPECT_EQ(PresentedCorner(), (std::vector<std::uint32_t>{0xFFFFFF}));
-}
-
 TEST_F(SceneImageTest, AMenuRequestDuringACrossFadeStillShowsThePicture) {
   g_WorkSurface->Fill(nullptr, kBlue, 255);
   g_SceneChange = kScenePictureBit;
@@ -402,7 +392,7 @@ TEST_F(SceneImageTest, AMenuRequestDuringACrossFadeStillShowsThePicture) {
 }
 
 TEST_F(SceneImageTest, AnExceptionDuringAFadeToWhiteRemovesItsSprite) {
-  PaintScene(kRed);
+  FillSceneNoFrame(kRed);
   root_->beforeFrame = [](int frame) {
     if (frame == 40) g_MenuRequest = 2;
   };
