@@ -271,7 +271,7 @@ struct RouteCard {
 const RouteCard kRouteCards[6] = {
     {"A", "港のカフェ", "H020000", 36, 170},      {"B", "岬の灯台", "H030000", 222, 170},
     {"C", "丘の天文台", "H040000", 408, 170},     {"D", "浜辺の散歩", "H011000", 594, 170},
-    {"AB", "港と岬へ", "H010100", 36, 356},       {"CD", "丘と浜辺へ", "H050000", 408, 356},
+    {"AB", "港と岬へ", "H010100", 36, 356},       {"CD", "丘と浜辺へ", "E03000000", 408, 356},
 };
 
 Canvas RouteBackground(const TextPainter& text) {
@@ -286,9 +286,9 @@ Canvas RouteBackground(const TextPainter& text) {
 Canvas DrawRouteCard(const RouteCard& card, bool hover, const TextPainter& text) {
   Canvas c = RouteBackground(text).Cropped(card.x, 197, card.width, 300);
   c.FillRoundRect(4, 4, card.width - 8, 292, 14, hover ? Rgba{255, 246, 220, 255} : Rgba{236, 236, 244, 235});
-  Canvas picture = ComposeScene(card.scene).Scaled(card.width - 24, (card.width - 24) * 3 / 4);
-  if (picture.Height() > 180) picture = picture.Cropped(0, (picture.Height() - 180) / 2, picture.Width(), 180);
-  c.Draw(picture, 12, 16);
+  // The middle of the scene, cut to the card's window of (width - 24) × 180.
+  int w = card.width - 24, h = 180, sw = std::min(800, 600 * w / h), sh = std::min(600, 800 * h / w);
+  c.Draw(ComposeScene(card.scene).Cropped((800 - sw) / 2, (600 - sh) / 2, sw, sh).Scaled(w, h), 12, 16);
   c.StrokeRoundRect(4, 4, card.width - 8, 292, 14, hover ? 5 : 2, hover ? kGold : Rgba{120, 130, 170, 255});
   text.DrawCentred(c, card.width / 2, 220, card.place, Style(22, kInk));
   if (hover) text.DrawCentred(c, card.width / 2, 256, "ここへ行く", Style(16, {180, 110, 40, 255}));
