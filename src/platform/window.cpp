@@ -6,6 +6,7 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/debug_output.h"
 #include "platform/font_catalog.h"
@@ -116,6 +117,7 @@ Window::~Window() {
 void Window::SetMenuBarShown(bool shown) {
   if (menuShown_ == shown) return;
   menuShown_ = shown;
+  Invalidate();
   if (!fullScreen_) FitWindowToPicture();
 }
 
@@ -283,7 +285,12 @@ void Window::Translate(const SDL_Event& e) {
           SetInputFocus(false);
           events_.push_back({WindowEvent::Type::Deactivate});
           break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: Invalidate(); break;
         case SDL_WINDOWEVENT_EXPOSED: {
+          Invalidate();
           WindowEvent repaint{WindowEvent::Type::Repaint};
           repaint.rect = PresentRect{0, 0, pictureWidth_, pictureHeight_};
           events_.push_back(repaint);
@@ -298,6 +305,8 @@ void Window::Translate(const SDL_Event& e) {
         default: break;
       }
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: Invalidate(); break;
     default: break;
   }
 }
@@ -323,20 +332,7 @@ void Window::ShowFrame(const std::function<void()>& ui, bool modal) {
     if (menu_ && menuShown_) command = DrawMenuBar(*menu_, !modal && !InModal());
     if (ui) ui();
   });
-  // Kept for a box that opens before the next frame is drawn.
-  ImDrawData* data = ImGui::GetDrawData();
-  uiLists_.clear();
-  uiDrawData_ = std::make_unique<ImDrawData>(*data);
-  std::vector<ImDrawList*> lists;
-  for (int i = 0; i < data->CmdListsCount; ++i) {
-    uiLists_.emplace_back(data->CmdLists[i]->CloneOutput());
-    lists.push_back(uiLists_.back().get());
-  }
-  uiListPointers_ = std::move(lists);
-  uiDrawData_->CmdLists = uiListPointers_.data();
-
-  RenderLayers();
-  SDL_RenderPresent(renderer_);
+  PresentIfChanged(ui_.Take(*ImGui::GetDrawData()));
   if (command) {
     WindowEvent event{WindowEvent::Type::Command};
     event.value = command;
@@ -346,15 +342,23 @@ void Window::ShowFrame(const std::function<void()>& ui, bool modal) {
 
 void Window::ShowMessageBoxFrame(const std::function<void()>& ui) {
   BuildUi(ui);
+  PresentIfChanged(box_.Take(*ImGui::GetDrawData()));
+}
+
+void Window::PresentIfChanged(bool uiChanged) {
+  // An idle frame costs no drawing and no present: the window keeps showing the last one.
+  if (!uiChanged && !redraw_) return;
+  redraw_ = false;
   RenderLayers();
   SDL_RenderPresent(renderer_);
+  ++presentedFrames_;
 }
 
 void Window::RenderLayers() {
   DrawPicture();
-  if (uiDrawData_) ImGui_ImplSDLRenderer_RenderDrawData(uiDrawData_.get());
+  if (ImDrawData* data = ui_.Data()) ImGui_ImplSDLRenderer_RenderDrawData(data);
   if (boxOpen_)
-    if (ImDrawData* box = ImGui::GetDrawData()) ImGui_ImplSDLRenderer_RenderDrawData(box);
+    if (ImDrawData* data = box_.Data()) ImGui_ImplSDLRenderer_RenderDrawData(data);
 }
 
 std::vector<std::uint32_t> Window::CaptureFrame(int& width, int& height) {
@@ -370,17 +374,63 @@ std::vector<std::uint32_t> Window::CaptureFrame(int& width, int& height) {
 
 void Window::DrawListDeleter::operator()(ImDrawList* list) const { IM_DELETE(list); }
 
+Window::UiCopy::UiCopy() = default;
+Window::UiCopy::~UiCopy() = default;
+
+namespace {
+
+template <typename T>
+bool SameBytes(const ImVector<T>& a, const ImVector<T>& b) {
+  return a.Size == b.Size && (a.Size == 0 || std::memcmp(a.Data, b.Data, sizeof(T) * a.Size) == 0);
+}
+
+bool SameVec(ImVec2 a, ImVec2 b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
+bool Window::UiCopy::Take(const ImDrawData& data) {
+  if (data_ && data_->CmdListsCount == data.CmdListsCount && SameVec(data_->DisplayPos, data.DisplayPos) &&
+      SameVec(data_->DisplaySize, data.DisplaySize) && SameVec(data_->FramebufferScale, data.FramebufferScale)) {
+    bool same = true;
+    for (int i = 0; same && i < data.CmdListsCount; ++i) {
+      const ImDrawList& a = *data.CmdLists[i];
+      const ImDrawList& b = *pointers_[i];
+      same = SameBytes(a.CmdBuffer, b.CmdBuffer) && SameBytes(a.IdxBuffer, b.IdxBuffer) &&
+             SameBytes(a.VtxBuffer, b.VtxBuffer);
+    }
+    if (same) return false;
+  }
+  lists_.clear();
+  pointers_.clear();
+  for (int i = 0; i < data.CmdListsCount; ++i) {
+    lists_.emplace_back(data.CmdLists[i]->CloneOutput());
+    pointers_.push_back(lists_.back().get());
+  }
+  data_ = std::make_unique<ImDrawData>(data);
+  data_->CmdLists = pointers_.data();
+  return true;
+}
+
+void Window::UiCopy::Clear() {
+  lists_.clear();
+  pointers_.clear();
+  data_.reset();
+}
+
 bool Window::CanShowMessageBox() const {
   return uiReady_ && !boxOpen_ && std::this_thread::get_id() == thread_;
 }
 
 Window::MessageBoxScope::MessageBoxScope(Window& window) : window_(window), modal_(window) {
   window_.boxOpen_ = true;
+  window_.box_.Clear();
   ImGui::SetCurrentContext(window_.boxContext_);
 }
 
 Window::MessageBoxScope::~MessageBoxScope() {
   window_.boxOpen_ = false;
+  window_.box_.Clear();
+  window_.Invalidate();
   ImGui::SetCurrentContext(window_.uiContext_);
   // The box took the releases of keys the window's UI saw go down.
   ImGuiIO& io = ImGui::GetIO();
@@ -396,6 +446,7 @@ void Window::Present(const PresentImage& image, const PresentRect& rect) {
     const std::uint32_t* row = image.Row(y);
     std::copy(row + r.left, row + r.right, picture_.begin() + static_cast<std::ptrdiff_t>(y) * pictureWidth_ + r.left);
   }
+  Invalidate();
   if (texture_) {
     SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
     SDL_UpdateTexture(texture_, &area, picture_.data() + static_cast<std::size_t>(r.top) * pictureWidth_ + r.left,
@@ -414,6 +465,7 @@ void Window::DrawPicture() {
 }
 
 void Window::UploadPicture() {
+  Invalidate();
   if (texture_) SDL_UpdateTexture(texture_, nullptr, picture_.data(), pictureWidth_ * 4);
 }
 
@@ -465,6 +517,7 @@ bool Window::SetFullScreenMode(const DisplayMode&) {
     return false;
   }
   fullScreen_ = true;
+  Invalidate();
   return true;
 }
 
@@ -476,6 +529,7 @@ void Window::SetWindowed() {
 }
 
 void Window::RestoreWindow() {
+  Invalidate();
   SDL_SetWindowBordered(window_, SDL_TRUE);
   FitWindowToPicture();
   SDL_SetWindowPosition(window_, savedX_, savedY_);

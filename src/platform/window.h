@@ -105,6 +105,8 @@ class Window : public DisplayBackend, public PresentSink {
   // modal set the menu bar is greyed. A menu command chosen in this frame is queued as a
   // Command event, so that it runs after the frame.
   void ShowFrame(const std::function<void()>& ui = {}, bool modal = false);
+  // Frames presented so far: a frame that would look as the last one is not drawn at all.
+  std::uint64_t PresentedFrames() const { return presentedFrames_; }
   // The whole window as ShowFrame last drew it: 0xAARRGGBB pixels, rows top-down.
   std::vector<std::uint32_t> CaptureFrame(int& width, int& height);
 
@@ -147,6 +149,8 @@ class Window : public DisplayBackend, public PresentSink {
   void BuildUi(const std::function<void()>& ui);
   // The picture, the window's UI as last drawn and, while a box runs, the box.
   void RenderLayers();
+  // Called where the window's content may change outside the UI: draws the next frame.
+  void Invalidate() { redraw_ = true; }
   void UploadPicture();
   // Clears the window to black and draws the picture at its place.
   void DrawPicture();
@@ -175,13 +179,34 @@ class Window : public DisplayBackend, public PresentSink {
   bool uiReady_ = false;  // the ImGui back-ends and the message box presenter are installed
   bool boxOpen_ = false;
   std::thread::id thread_;
-  // The window's UI as it was last drawn, kept to be shown beneath a box.
   struct DrawListDeleter {
     void operator()(ImDrawList* list) const;  // ImGui's own allocator made it
   };
-  std::vector<std::unique_ptr<ImDrawList, DrawListDeleter>> uiLists_;
-  std::vector<ImDrawList*> uiListPointers_;
-  std::unique_ptr<ImDrawData> uiDrawData_;
+  // A copy of a UI frame's draw data: drawn again beneath a box or when the picture changes,
+  // and compared with each new frame, so that a frame that looks the same is not drawn.
+  class UiCopy {
+   public:
+    UiCopy();
+    ~UiCopy();
+    // Takes the frame's data; false when it draws exactly what the copy drew.
+    bool Take(const ImDrawData& data);
+    void Clear();
+    ImDrawData* Data() const { return data_.get(); }
+
+   private:
+    std::vector<std::unique_ptr<ImDrawList, DrawListDeleter>> lists_;
+    std::vector<ImDrawList*> pointers_;
+    std::unique_ptr<ImDrawData> data_;
+  };
+  // Draws and presents the layers when the frame differs from the one shown.
+  void PresentIfChanged(bool uiChanged);
+
+  UiCopy ui_;   // the window's UI as last drawn, also shown beneath a box
+  UiCopy box_;  // the open box as last drawn
+  // The window shows something else than the layers: the picture changed, or the window was
+  // uncovered, resized or switched.
+  bool redraw_ = true;
+  std::uint64_t presentedFrames_ = 0;
   // The pointer as the events leave it, in window coordinates: the UI takes it from here, so
   // that a click shorter than a frame and events queued by tests reach it.
   struct UiPointer {

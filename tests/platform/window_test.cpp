@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "platform/input.h"
 #include "platform/text.h"
 
@@ -131,6 +133,45 @@ TEST_F(WindowTest, PointerPositionsMapToPictureCoordinates) {
   ASSERT_TRUE(platform::ReadPointerPosition(x, y));
   EXPECT_EQ(x, 10);
   EXPECT_EQ(y, 5 - window_->MenuBarHeight());  // over the menu bar: above the picture
+}
+
+// An idle frame draws and presents nothing; a change of the picture, of the UI (a hover, an
+// open menu) or of the window's state draws one.
+TEST_F(WindowTest, OnlyAFrameThatChangedIsPresented) {
+  auto presents = [&](const std::function<void()>& change) {
+    window_->ShowFrame();
+    std::uint64_t before = window_->PresentedFrames();
+    if (change) change();
+    Events();
+    window_->ShowFrame();
+    window_->ShowFrame();
+    return window_->PresentedFrames() - before;
+  };
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  auto motion = [&](int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    push(e);
+  };
+  presents({});
+  EXPECT_EQ(presents({}), 0u) << "idle";
+  std::vector<std::uint32_t> picture(800 * 600, 0x00123456u);
+  platform::PresentImage image{reinterpret_cast<const std::uint8_t*>(picture.data()), 800 * 4, 800, 600};
+  EXPECT_EQ(presents([&] { window_->Present(image, platform::PresentRect{0, 0, 10, 10}); }), 1u) << "picture";
+  EXPECT_EQ(presents([&] { motion(20, window_->MenuBarHeight() / 2); }), 1u) << "hover on the menu";
+  EXPECT_EQ(presents([&] { motion(400, 300); }), 1u) << "hover off the menu";
+  EXPECT_EQ(presents([&] { motion(401, 300); }), 0u) << "a move over the picture";
+  EXPECT_EQ(presents([&] {
+              SDL_Event e{};
+              e.type = SDL_WINDOWEVENT;
+              e.window.event = SDL_WINDOWEVENT_EXPOSED;
+              push(e);
+            }),
+            1u)
+      << "uncovered";
+  EXPECT_EQ(presents([&] { window_->SetMenuBarShown(false); }), 1u) << "menu bar hidden";
 }
 
 // The picture's place and the pointer's mapping follow the size the window really has: in full
