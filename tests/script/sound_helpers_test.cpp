@@ -84,12 +84,18 @@ TEST_F(SoundHelpersTest, EachChannelPlaysAtItsSettingsVolume) {
                                                                                     : g_GameSettings.SeVolume;
     enable = c.on;
     volume = static_cast<std::uint8_t>(c.setting);
-    if (c.channel == 0) PlayBgmOrVoice(0, "TITLE", 0);
-    else if (c.channel == 3) PlayBgmOrVoice(3, "V001", 1);
-    else PlaySe(c.channel, "DOOR", 0);
+    if (c.channel == 0) {
+      PlayBgmOrVoice(0, "TITLE", 0);
+    } else if (c.channel == 3) {
+      PlayBgmOrVoice(3, "V001", 1);
+    } else {
+      PlaySe(c.channel, "DOOR", 0);
+    }
     ASSERT_TRUE(Playing(c.channel));
     EXPECT_EQ(Attenuation(c.channel), c.attenuation);
-    if (c.channel == 0 || c.channel == 3) EXPECT_EQ(g_SoundChannels[c.channel].volume, c.volume);
+    if (c.channel == 0 || c.channel == 3) {
+      EXPECT_EQ(g_SoundChannels[c.channel].volume, c.volume);
+    }
     enable = 1;
     volume = 100;
   }
