@@ -21,72 +21,18 @@
 #include "script/game_state.h"
 #include "support/image_writer.h"
 #include "support/temp_dir.h"
+#include "save_fixture.h"
 #include "textscript/run_state.h"
 #include "textscript/variables.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using support::ReadAll;
+using support::SetRecord;
+using support::SolidPng;
+using support::U8;
 
-const std::uint8_t* U8(const std::string& s, std::size_t at) { return reinterpret_cast<const std::uint8_t*>(s.data() + at); }
-
-void SetRecord(StateRecord& record, int state, const char* name) {
-  std::memset(&record, 0, sizeof record);
-  record.state = static_cast<std::uint8_t>(state);
-  std::strcpy(record.name, name);
-}
-
-// A solid 2×2 PNG of one colour.
-std::string SolidPng(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  support::PngSpec spec;
-  spec.width = spec.height = 2;
-  for (int i = 0; i < 4; ++i) spec.rows.insert(spec.rows.end(), {r, g, b});
-  return support::WritePng(spec);
-}
-
-// Runs in a fresh working folder with save/, a script archive of its own and a blue scene.
-class SaveSlotsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    std::filesystem::create_directory(work_ / "save");
-    std::filesystem::current_path(work_.Path());
-    script_.Write("readme.txt", "x");
-    g_ScriptArchive = OpenDirArchive(script_.Path().c_str());
-    scene_.reset(static_cast<DxDraw::DxSurface32*>(DxDraw::CreateSurface(32)));
-    scene_->Create(800, 600);
-    scene_->Fill(nullptr, 0x0000FF, 255);
-    sprite_ = std::make_unique<DxDraw::DxSprite>(scene_.get());
-    g_BackgroundSprite = sprite_.get();
-    for (StateRecord* r : {&g_GrpState, &g_ChlState, &g_BgmState, &g_S1State, &g_S2State}) SetRecord(*r, 0, "");
-    g_Variables.Clear();
-    g_VariableSnapshot.Clear();
-    g_Backlog.clear();
-    g_CurrentPage = 0;
-    g_StartPage = -1;
-  }
-  void TearDown() override {
-    g_BackgroundSprite = nullptr;
-    g_ScriptArchive->Release();
-    g_ScriptArchive = nullptr;
-    g_Variables.Clear();
-    g_VariableSnapshot.Clear();
-    std::filesystem::current_path(old_);
-  }
-  std::string Slot(int n) const { return work_ / ("save/save" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".dat"); }
-  // The thumbnail pixel of the top-left corner: blue, green, red (the last row of the file).
-  std::uint32_t ThumbCorner(const std::string& bytes) const {
-    return GetU32(U8(bytes, 100 + 104 * 560)) & 0xFFFFFF;
-  }
-
-  std::filesystem::path old_;
-  support::TempDir work_, script_;
-  std::unique_ptr<DxDraw::DxSurface32> scene_;
-  std::unique_ptr<DxDraw::DxSprite> sprite_;
-};
+using SaveSlotsTest = support::SaveFolderTest;
 
 TEST_F(SaveSlotsTest, EveryFieldSitsAtItsOffset) {
   SetRecord(g_GrpState, 3, "A01B");
