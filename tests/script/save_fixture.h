@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "app/shell_state.h"
 #include "archive/archive.h"
@@ -18,6 +19,7 @@
 #include "script/game_state.h"
 #include "support/image_writer.h"
 #include "support/temp_dir.h"
+#include "support/working_folder.h"
 #include "textscript/run_state.h"
 #include "textscript/variables.h"
 
@@ -47,9 +49,8 @@ inline std::string SolidPng(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 class SaveFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = std::filesystem::current_path();
     std::filesystem::create_directory(work_ / "save");
-    std::filesystem::current_path(work_.Path());
+    folder_.emplace(work_.Path());
     script_.Write("readme.txt", "x");
     g_ScriptArchive = OpenDirArchive(script_.Path().c_str());
     scene_.reset(static_cast<DxDraw::DxSurface32*>(DxDraw::CreateSurface(32)));
@@ -70,7 +71,7 @@ class SaveFolderTest : public ::testing::Test {
     g_ScriptArchive = nullptr;
     g_Variables.Clear();
     g_VariableSnapshot.Clear();
-    std::filesystem::current_path(old_);
+    folder_.reset();
   }
   std::string Slot(int n) const { return work_ / ("save/save" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".dat"); }
   // The thumbnail pixel of the top-left corner: blue, green, red (the last row of the file).
@@ -78,8 +79,8 @@ class SaveFolderTest : public ::testing::Test {
     return GetU32(U8(bytes, 100 + 104 * 560)) & 0xFFFFFF;
   }
 
-  std::filesystem::path old_;
   support::TempDir work_, script_;
+  std::optional<support::WorkingFolder> folder_;
   std::unique_ptr<DxDraw::DxSurface32> scene_;
   std::unique_ptr<DxDraw::DxSprite> sprite_;
 };

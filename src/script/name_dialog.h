@@ -1,0 +1,25 @@
+// The hero's name dialog "主人公名変更": family and given name, each at most 8 bytes, stored into
+// g_SystemData only when both are given.
+#pragma once
+
+#include <string>
+
+inline constexpr std::size_t kNameEditBytes = 8;
+
+class NameDialog {
+ public:
+  NameDialog();  // both edits from g_SystemData
+
+  std::string familyName, givenName;
+
+  void PressOk();  // nothing unless both names hold a character
+  void PressCancel();
+  bool Ended() const { return ended_; }
+  int Result() const { return result_; }
+
+ private:
+  bool ended_ = false;
+  int result_ = -1;
+};
+
+void ShowNameDialog();
