@@ -1,5 +1,6 @@
 #include "platform/dialog.h"
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -38,7 +39,18 @@ bool SelectableItems(const std::vector<std::string>& labels, int& index) {
 
 void DialogUi::Text(const std::string& text) { ImGui::TextUnformatted(U(text).c_str()); }
 
+DialogUi::~DialogUi() {
+  if (image_) SDL_DestroyTexture(image_);
+}
+
 bool DialogUi::Button(const std::string& label) { return ImGui::Button(U(label).c_str()); }
+
+bool DialogUi::Button(const std::string& label, bool enabled) {
+  ImGui::BeginDisabled(!enabled);
+  bool pressed = ImGui::Button(U(label).c_str());
+  ImGui::EndDisabled();
+  return pressed && enabled;
+}
 
 bool DialogUi::Combo(const std::string& label, const std::vector<std::string>& items, int& index) {
   std::vector<std::string> labels = Labels(items);
@@ -52,12 +64,18 @@ bool DialogUi::Combo(const std::string& label, const std::vector<std::string>& i
 }
 
 bool DialogUi::ListBox(const std::string& label, const std::vector<std::string>& items, int& index,
-                       int visibleRows) {
+                       int visibleRows, bool* doubleClicked) {
   std::vector<std::string> labels = Labels(items);
   bool changed = false;
-  ImVec2 size(0, ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(visibleRows) + 4);
+  if (doubleClicked) *doubleClicked = false;
+  float width = 0;
+  for (const std::string& line : labels) width = std::max(width, ImGui::CalcTextSize(line.c_str()).x);
+  ImVec2 size(width + ImGui::GetStyle().ScrollbarSize + 16,
+              ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(visibleRows) + 4);
   if (ImGui::BeginListBox(U(label).c_str(), size)) {
     changed = SelectableItems(labels, index);
+    if (doubleClicked && ImGui::IsWindowHovered() && ImGui::IsMouseDoubleClicked(0) && index >= 0)
+      *doubleClicked = true;
     ImGui::EndListBox();
   }
   return changed;
@@ -73,13 +91,18 @@ bool DialogUi::TrackBar(const std::string& label, int& value, int min, int max) 
   return ImGui::SliderInt(U(label).c_str(), &value, min, max, "%d", ImGuiSliderFlags_AlwaysClamp);
 }
 
-bool DialogUi::Edit(const std::string& label, std::string& text, std::size_t byteLimit) {
+bool DialogUi::Edit(const std::string& label, std::string& text, std::size_t byteLimit, EditState* state) {
   char buffer[1024];
   std::string utf8 = U(text);
   std::size_t n = std::min(utf8.size(), sizeof buffer - 1);
   std::copy(utf8.begin(), utf8.begin() + static_cast<std::ptrdiff_t>(n), buffer);
   buffer[n] = '\0';
-  if (!ImGui::InputText(U(label).c_str(), buffer, sizeof buffer)) return false;
+  bool edited = ImGui::InputText(U(label).c_str(), buffer, sizeof buffer);
+  if (state) {
+    state->focused = ImGui::IsItemActive();
+    state->entered = state->focused && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)));
+  }
+  if (!edited) return false;
   std::optional<std::string> cp932 = Utf8ToCp932(buffer);
   if (!cp932 || cp932->size() > byteLimit) return false;  // refused: the text stays as it was
   text = *cp932;
@@ -93,6 +116,32 @@ bool DialogUi::UpDown(const std::string& label, int& value, int min, int max) {
   return true;
 }
 
+void DialogUi::Image(const std::vector<std::uint8_t>& bgrx, int width, int height) {
+  ImVec2 size(static_cast<float>(width), static_cast<float>(height));
+  ImVec2 at = ImGui::GetCursorScreenPos();
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  bool shown = false;
+  if (bgrx.size() == static_cast<std::size_t>(width) * height * 4 && window_) {
+    SDL_Renderer* renderer = SDL_GetRenderer(window_->NativeWindow());
+    if (renderer && (!image_ || imageWidth_ != width || imageHeight_ != height)) {
+      if (image_) SDL_DestroyTexture(image_);
+      image_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+      imageWidth_ = width;
+      imageHeight_ = height;
+    }
+    // B, G, R, x in memory is ARGB8888 on a little-endian machine; the x byte is no alpha.
+    std::vector<std::uint8_t> opaque(bgrx);
+    for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 0xFF;
+    if (image_ && SDL_UpdateTexture(image_, nullptr, opaque.data(), width * 4) == 0) {
+      draw->AddImage(image_, at, ImVec2(at.x + size.x, at.y + size.y));
+      shown = true;
+    }
+  }
+  if (!shown) draw->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y), IM_COL32(0x80, 0x80, 0x80, 0xFF));
+  draw->AddRect(at, ImVec2(at.x + size.x, at.y + size.y), IM_COL32(0, 0, 0, 0xFF));
+  ImGui::Dummy(size);
+}
+
 void DialogUi::SameLine() { ImGui::SameLine(); }
 
 void DialogUi::End(int result) {
@@ -104,6 +153,7 @@ int RunModalDialog(Window& window, const std::string& title, const std::function
                    int cancelResult) {
   Window::ModalScope modal(window);
   DialogUi ui;
+  ui.window_ = &window;
   std::vector<WindowEvent> kept;
   FramePacer pacer;
   std::string caption = U(title) + "##modal";
@@ -129,6 +179,9 @@ int RunModalDialog(Window& window, const std::string& title, const std::function
           if (!open && !ui.Ended()) ui.End(cancelResult);
         },
         true);
+    std::vector<std::function<void()>> later = std::move(ui.later_);
+    ui.later_.clear();
+    for (auto& action : later) action();
     pacer.WaitForSlot();
   }
   for (const WindowEvent& event : kept) window.PostEvent(event);

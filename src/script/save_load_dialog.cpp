@@ -147,16 +147,22 @@ int OpenSaveLoadDialog(int mode) {
   int result = platform::RunModalDialog(*g_Window, dialog.Title(), [&dialog](platform::DialogUi& ui) {
     ui.Text("スロット 更新日時            コメント");
     int selected = dialog.Selected();
-    if (ui.ListBox("##slots", dialog.Lines(), selected, 14)) dialog.Select(selected);
+    bool doubleClicked = false;
+    if (ui.ListBox("##slots", dialog.Lines(), selected, 14, &doubleClicked)) dialog.Select(selected);
+    if (doubleClicked) dialog.DoubleClick(selected);
+    ui.Image(dialog.Thumbnail(), kThumbnailWidth, kThumbnailHeight);
     ui.Text("コメント入力");
-    ui.Edit("##comment", dialog.Comment(), kDialogCommentBytes);
+    platform::EditState edit;
+    ui.Edit("##comment", dialog.Comment(), kDialogCommentBytes, &edit);
+    dialog.SetCommentFocus(edit.focused);
+    if (edit.entered) dialog.PressOk();  // Enter presses the default button
     if (dialog.HasModifyButton()) {
       ui.SameLine();
-      if (ui.Button("修正")) dialog.PressModify();
+      if (ui.Button("修正", dialog.ModifyEnabled())) dialog.PressModify();
     }
-    if (ui.Button(dialog.OkLabel())) dialog.PressOk();
+    if (ui.Button(dialog.OkLabel(), dialog.OkEnabled())) dialog.PressOk();
     ui.SameLine();
-    if (ui.Button("削除(&D)")) dialog.PressDelete();
+    if (ui.Button("削除(&D)", dialog.DeleteEnabled())) dialog.PressDelete();
     ui.SameLine();
     if (ui.Button("ｷｬﾝｾﾙ")) dialog.PressCancel();
     if (dialog.Ended()) ui.End(dialog.Result());

@@ -219,10 +219,6 @@ void SetSaveComment(int slot, const char* comment) {
   if (file.Seek(0, platform::File::Origin::Begin) == 0) file.Write(header, sizeof header);
 }
 
-void ClearStateRecords() {
-  for (StateRecord* record : kRecords) record->state = 0;
-}
-
 int FindQuickSaveSlot() {
   for (int slot = kFirstQuickSlot; slot <= kLastQuickSlot; ++slot)
     if (SaveSlotExists(slot)) return slot - 1;

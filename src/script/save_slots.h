@@ -51,6 +51,5 @@ int ReadSaveThumbnail(int slot, std::uint8_t* buffer);  // kSaveThumbnailBytes
 int DeleteSaveSlot(int slot);
 // Rewrites only the comment bytes 4 to 39; nothing when the file cannot be opened.
 void SetSaveComment(int slot, const char* comment);
-void ClearStateRecords();
 // The list index (slot - 1) of the newest quick save, or -1.
 int FindQuickSaveSlot();
