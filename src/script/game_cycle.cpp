@@ -6,9 +6,12 @@
 #include "app/shell_state.h"
 #include "archive/archive.h"
 #include "foundation/exception.h"
+#include "platform/message_box.h"
 #include "script/game_state.h"
 #include "script/menu_items.h"
 #include "script/script_group_app.h"
+#include "script/save_slots.h"
+#include "script/script_image.h"
 #include "script/stand_ins.h"
 #include "script/state_records.h"
 #include "script/system_data.h"
@@ -53,7 +56,12 @@ int PlayCycle(ScriptStateGroup_App& group, int mode, bool& ran) {
   EnableGameMenuItem(IDM_LOAD, true);
   ClearStateRecordStates();
   if (mode >= 2) {
-    LoadGame(mode - 1);
+    // A slot that cannot be read is refused and the game goes back to the title.
+    if (!LoadGame(mode - 1)) {
+      platform::ShowMessageBox("エラー", FormatString("%d番のデータを読み込めませんでした。", mode - 1),
+                               platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+      return 1;
+    }
   } else {
     g_StartPage = g_SkipPrologue ? PrologueSkipPage(group) : -1;
     g_SkipPrologue = 0;

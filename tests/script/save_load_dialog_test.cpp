@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 #include "save_fixture.h"
 #include "script/save_slots.h"
+#include "script/script_image.h"
 
 namespace {
 

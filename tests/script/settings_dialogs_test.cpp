@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/settings.h"
 #include "app/shell_state.h"
 #include "script/game_state.h"
