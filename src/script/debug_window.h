@@ -1,0 +1,57 @@
+// The debug window (menu "変数表示" with -D): where the running script stands, its variables,
+// the scene-replay flags and a jump to a label; and the flag editor and input boxes that nothing
+// in the game opens. Each dialog is a model driven by its drawing or by tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ScriptStateGroup_App;
+
+class DebugWindow {
+ public:
+  // The line of the group's current node (minus 1) and the scene lines of the state records.
+  explicit DebugWindow(ScriptStateGroup_App* group);
+
+  std::string variableName, value, label;  // the three edits
+
+  void PressShow();    // "表示"
+  void PressChange();  // "変更"
+  void PressJump();    // "ジャンプ": sets the pending jump and closes
+  void PressClose() { End(-1); }
+
+  const std::string& Line() const { return line_; }
+  // .GRP, .CHR, .CHL, .WAV, .S1, .S2
+  const std::string& Scene(int row) const { return scene_[row]; }
+  bool Ended() const { return ended_; }
+  int Result() const { return result_; }
+
+  // The lines of the variable list ("%8s : %d" in table order) and of the scene-flag list.
+  static std::vector<std::string> VariableLines();
+  std::vector<std::string> SceneFlagLines() const;
+
+ private:
+  void End(int result) {
+    ended_ = true;
+    result_ = result;
+  }
+
+  ScriptStateGroup_App* group_;
+  std::string line_;
+  std::string scene_[6];
+  bool ended_ = false;
+  int result_ = -1;
+};
+
+// Runs the debug window over the game window for g_RunningGroup; nothing between cycles.
+void OpenDebugWindow();
+void OpenDebugWindowFor(ScriptStateGroup_App* group);
+
+// The flag editor: a number 0 to 2047 kept by the program; "閉じる" stores it.
+extern int g_DebugFlagNumber;
+void ShowFlagDialog();
+
+// The input boxes: 0 with the typed value, 1 with the default after a cancel, 2 when the box
+// could not be shown.
+int InputNumber(const char* title, int defaultNumber, int* result);
+int InputString(const char* title, const char* defaultText, std::string* result);
