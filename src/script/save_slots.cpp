@@ -195,7 +195,6 @@ int ReadSaveHeader(int slot, SaveSlotHeader* header) {
   std::uint16_t* fields[] = {&header->year, &header->month, &header->dayOfWeek, &header->day,
                              &header->hour, &header->minute, &header->second, &header->milliseconds};
   for (int i = 0; i < 8; ++i) *fields[i] = GetU16(bytes + kTimeOffset + 2 * i);
-  header->page = static_cast<std::int32_t>(GetU32(bytes + kPageOffset));
   return 1;
 }
 

@@ -18,12 +18,12 @@ inline constexpr std::size_t kSaveHeaderBytes = 56;
 inline constexpr std::size_t kSaveThumbnailBytes = 65576;  // header at 60 and the pixels after it
 inline constexpr std::size_t kSaveBlockBytes = 65636;
 
-// The first 56 bytes of a slot, read on their own by the save and load dialog.
+// The first 56 bytes of a slot (the page follows them), read on their own by the save and load
+// dialog.
 struct SaveSlotHeader {
   std::uint32_t reserved;
   char comment[kSaveCommentBytes];
   std::uint16_t year, month, dayOfWeek, day, hour, minute, second, milliseconds;
-  std::int32_t page;
 };
 
 // "save/save%02d.dat" of the slot.

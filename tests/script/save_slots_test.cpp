@@ -54,7 +54,7 @@ TEST_F(SaveSlotsTest, EveryFieldSitsAtItsOffset) {
   EXPECT_EQ(GetU32(U8(bytes, 64)), 140u);
   EXPECT_EQ(GetU32(U8(bytes, 68)), 105u);
   EXPECT_EQ(GetU16(U8(bytes, 74)), 32u);
-  EXPECT_EQ(ThumbCorner(bytes), 0xFF0000u);  // the blue scene
+  EXPECT_EQ(ThumbCorner(bytes), 0x0000FFu);  // the blue scene (bytes B, G, R)
   EXPECT_EQ(bytes.substr(100 + 58800, 65636 - 100 - 58800), std::string(65636 - 100 - 58800, '\0'));
   EXPECT_EQ(bytes[65636], 3);
   EXPECT_STREQ(bytes.data() + 65637, "A01B");
@@ -96,10 +96,10 @@ TEST_F(SaveSlotsTest, TheThumbnailComesFromThumbOnlyForAShownGrpWithATiffOrPng) 
     const char* name;
     std::uint32_t corner;
   } cases[] = {
-      {2, "A01AB", 0x0000FF},  // thumb/A01.png, red
-      {2, "B02AB", 0xFF0000},  // only a .jpg: the scene
-      {3, "A01AB", 0xFF0000},  // a CHR picture: the scene
-      {0, "", 0xFF0000},
+      {2, "A01AB", 0xFF0000},  // thumb/A01.png, red
+      {2, "B02AB", 0x0000FF},  // only a .jpg: the blue scene
+      {3, "A01AB", 0x0000FF},  // a CHR picture: the scene
+      {0, "", 0x0000FF},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
