@@ -1,6 +1,7 @@
 // scriptcheck: compiles a game's tables and scenario as the engine does and checks that every
 // label a command, a table or scene replay names exists behind a page break, and that every
-// picture and sound the scenario names is in the game's folders.
+// picture and sound the scenario names is in the game's folders, and that no page holds two
+// messages or closes its message before the player has read it.
 //   scriptcheck SCRIPT_DATA_DIR SCRIPT_SOUND_DIR
 // The folders hold the development form of the game (Shift-JIS texts). Exit status 1 and one
 // line per problem when something is wrong.
@@ -110,10 +111,21 @@ class Checker {
 };
 
 void CheckScenario(ScriptStateGroup& group, Checker& check) {
+  bool messageOnPage = false;
   for (ScriptStateNode* node = group.Head(); node; node = node->Next()) {
     // A command's node carries the line after its own.
     std::string where = "_start.txt(" + std::to_string(node->line - 1) + ")";
     switch (node->opcode) {
+      case OP_PAGEBREAK: messageOnPage = false; break;
+      case OP_MESSAGE:
+        // The next message clears the window at once: the player never gets to read this one.
+        if (messageOnPage) Problem(where, "a second message on one page replaces the first without a wait");
+        messageOnPage = true;
+        break;
+      case OP_TOF: case OP_SSL: case OP_END: case OP_END1: case OP_END2:
+        // These close the window (or leave the scene) without waiting for the player.
+        if (messageOnPage) Problem(where, "the message on this page is taken away before the player reads it");
+        break;
       case OP_JMP: case OP_RJP: case OP_SEL: check.Label(group, where, node->Param(0)); break;
       case OP_PJP: check.Label(group, where, node->Param(2)); break;
       case OP_GRP: {

@@ -49,11 +49,19 @@ Canvas NightSeaWithLighthouse() {
 
 Canvas DrawSystem(const TextPainter& text) {
   Canvas c(800, 808);
-  // Message window background, (0, 40)-(800, 240): light, so that the colour mask tints it.
-  c.FillRoundRect(4, 44, 792, 192, 16, {230, 232, 240, 255});
-  c.VerticalGradient(8, 48, 784, 184, {255, 255, 255, 0}, {200, 204, 220, 120});
-  c.StrokeRoundRect(4, 44, 792, 192, 16, 3, kWhite);
-  c.Line({24, 80}, {320, 80}, 2, kWhite);
+  // Message window background, (0, 40)-(800, 240): white throughout, since the window ANDs
+  // the colour of the settings into it; its shading is in the transparency alone.
+  Canvas panel(800, 200);
+  panel.FillRoundRect(4, 4, 792, 192, 16, {255, 255, 255, 255});
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 800; ++x) {
+      Rgba p = panel.At(x, y);
+      p.a = static_cast<std::uint8_t>(p.a * (1.0 - 0.22 * y / 199));
+      panel.Set(x, y, p);
+    }
+  panel.StrokeRoundRect(4, 4, 792, 192, 16, 3, kWhite);
+  panel.Line({24, 40}, {320, 40}, 2, kWhite);
+  c.Copy(panel, 0, 0, 800, 200, 0, 40);
   // Choice frame, yes/no box and banner plate, (72, 240)-(656, 364): one pill per 42-pixel row.
   for (int row = 0; row < 3; ++row) {
     double y = 240 + 42 * row;
