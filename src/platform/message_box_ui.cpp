@@ -135,9 +135,12 @@ std::optional<MessageBoxResult> RunWindowMessageBox(Window& window, const Messag
       for (int i = 0; i < count; ++i) {
         if (i > 0) ImGui::SameLine();
         float w = std::max(kButtonWidth, ImGui::CalcTextSize(labels[i].c_str()).x + style.FramePadding.x * 2);
-        // The focused button has a heavier frame, as Enter answers with it.
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, i == view.focus ? 2.0f : 1.0f);
+        // The focused button has a dark, heavier frame, as Enter answers with it.
+        bool focused = i == view.focus;
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, focused ? 2.0f : 1.0f);
+        if (focused) ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(40, 40, 40, 255));
         if (ImGui::Button(labels[i].c_str(), ImVec2(w, 0))) answer = results[i];
+        if (focused) ImGui::PopStyleColor();
         ImGui::PopStyleVar();
         view.buttons.push_back({results[i], AreaOf(ImGui::GetItemRectMin(), ImGui::GetItemRectMax())});
       }

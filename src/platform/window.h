@@ -17,14 +17,13 @@
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/present.h"
+#include "platform/ui_draw_copy.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 struct ImGuiContext;
-struct ImDrawList;
-struct ImDrawData;
 
 namespace platform {
 
@@ -179,30 +178,11 @@ class Window : public DisplayBackend, public PresentSink {
   bool uiReady_ = false;  // the ImGui back-ends and the message box presenter are installed
   bool boxOpen_ = false;
   std::thread::id thread_;
-  struct DrawListDeleter {
-    void operator()(ImDrawList* list) const;  // ImGui's own allocator made it
-  };
-  // A copy of a UI frame's draw data: drawn again beneath a box or when the picture changes,
-  // and compared with each new frame, so that a frame that looks the same is not drawn.
-  class UiCopy {
-   public:
-    UiCopy();
-    ~UiCopy();
-    // Takes the frame's data; false when it draws exactly what the copy drew.
-    bool Take(const ImDrawData& data);
-    void Clear();
-    ImDrawData* Data() const { return data_.get(); }
-
-   private:
-    std::vector<std::unique_ptr<ImDrawList, DrawListDeleter>> lists_;
-    std::vector<ImDrawList*> pointers_;
-    std::unique_ptr<ImDrawData> data_;
-  };
   // Draws and presents the layers when the frame differs from the one shown.
   void PresentIfChanged(bool uiChanged);
 
-  UiCopy ui_;   // the window's UI as last drawn, also shown beneath a box
-  UiCopy box_;  // the open box as last drawn
+  UiDrawCopy ui_;   // the window's UI as last drawn, also shown beneath a box
+  UiDrawCopy box_;  // the open box as last drawn
   // The window shows something else than the layers: the picture changed, or the window was
   // uncovered, resized or switched.
   bool redraw_ = true;
