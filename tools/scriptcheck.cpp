@@ -3,8 +3,10 @@
 // picture and sound the scenario names is in the game's folders, and that no page holds two
 // messages or closes its message before the player has read it.
 //   scriptcheck SCRIPT_DATA_DIR SCRIPT_SOUND_DIR
-// The folders hold the development form of the game (Shift-JIS texts). Exit status 1 and one
-// line per problem when something is wrong.
+//   scriptcheck --archive ARCHIVE FOLDER
+// The folders hold the development form of the game (Shift-JIS texts). The second form reads a
+// packed archive back with the engine's reader: every file of the folder, byte for byte, and
+// every PNG decoded. Exit status 1 and one line per problem when something is wrong.
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive.h"
+#include "archive/image_decode.h"
 #include "archive/xml_node.h"
 #include "foundation/exception.h"
 #include "platform/debug_output.h"
@@ -179,11 +183,43 @@ void CheckGalleries(ScriptStateGroup& group, Checker& check, const std::string& 
   }
 }
 
+void CheckArchive(const fs::path& archivePath, const fs::path& folder) {
+  IArchive* archive = OpenArchive(archivePath.string().c_str());
+  if (!archive) {
+    Problem(archivePath.string(), "does not open");
+    return;
+  }
+  std::size_t count = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    ++count;
+    std::string name = fs::relative(entry.path(), folder).generic_string();
+    std::uint32_t size = 0;
+    std::unique_ptr<std::uint8_t[]> bytes(LoadFileToMemory(archive, name.c_str(), nullptr, &size));
+    std::string expected = ReadFile(entry.path());
+    if (!bytes || std::string(reinterpret_cast<char*>(bytes.get()), size) != expected) {
+      Problem(archivePath.string(), "does not give back " + name + " as it was packed");
+    } else if (entry.path().extension() == ".png" && !LoadPngFromArchive(archive, name.c_str())) {
+      Problem(archivePath.string(), name + " does not decode");
+    }
+  }
+  if (archive->EnumFiles().size() != count) Problem(archivePath.string(), "holds other files than " + folder.string());
+  archive->Release();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--archive") {
+    try {
+      CheckArchive(argv[2], argv[3]);
+    } catch (const std::exception& error) {
+      Problem("scriptcheck", error.what());
+    }
+    return g_problems ? 1 : 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: scriptcheck SCRIPT_DATA_DIR SCRIPT_SOUND_DIR\n");
+    std::fprintf(stderr, "usage: scriptcheck SCRIPT_DATA_DIR SCRIPT_SOUND_DIR\n       scriptcheck --archive ARCHIVE FOLDER\n");
     return 2;
   }
   fs::path data = argv[1], sound = argv[2];

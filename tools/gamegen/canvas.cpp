@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "support/image_writer.h"
 
@@ -212,6 +213,25 @@ void Canvas::Copy(const Canvas& src, int sx, int sy, int w, int h, int x, int y)
 
 Canvas Canvas::Scaled(int width, int height) const {
   Canvas out(width, height);
+  if (width > m_width || height > m_height) {  // growing: bilinear, with premultiplied alpha
+    for (int j = 0; j < height; ++j) {
+      double fy = std::clamp((j + 0.5) * m_height / height - 0.5, 0.0, m_height - 1.0);
+      int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, m_height - 1);
+      double ty = fy - y0;
+      for (int i = 0; i < width; ++i) {
+        double fx = std::clamp((i + 0.5) * m_width / width - 0.5, 0.0, m_width - 1.0);
+        int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, m_width - 1);
+        double tx = fx - x0, r = 0, g = 0, b = 0, a = 0;
+        for (auto [x, y, w] : {std::tuple{x0, y0, (1 - tx) * (1 - ty)}, std::tuple{x1, y0, tx * (1 - ty)},
+                               std::tuple{x0, y1, (1 - tx) * ty}, std::tuple{x1, y1, tx * ty}}) {
+          Rgba p = At(x, y);
+          r += p.r * p.a * w, g += p.g * p.a * w, b += p.b * p.a * w, a += p.a * w;
+        }
+        out.Set(i, j, a > 0 ? Rgba{Clamp8(r / a), Clamp8(g / a), Clamp8(b / a), Clamp8(a)} : Rgba{0, 0, 0, 0});
+      }
+    }
+    return out;
+  }
   for (int j = 0; j < height; ++j) {
     int y0 = j * m_height / height, y1 = std::max(y0 + 1, (j + 1) * m_height / height);
     for (int i = 0; i < width; ++i) {

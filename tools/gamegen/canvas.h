@@ -50,7 +50,7 @@ class Canvas {
   void Draw(const Canvas& src, int x, int y, double opacity = 1.0);
   // Copies a rectangle of src unchanged (alpha included) to (x, y).
   void Copy(const Canvas& src, int sx, int sy, int w, int h, int x, int y);
-  // Box-filtered shrink (or nearest-neighbour growth) to a new size.
+  // Box-filtered shrink, or bilinear growth, to a new size.
   Canvas Scaled(int width, int height) const;
   Canvas Cropped(int x, int y, int w, int h) const;
   // Multiplies every colour by the factor (brightness), alpha kept.
