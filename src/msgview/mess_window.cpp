@@ -258,6 +258,7 @@ void DxMessWindow::SetFrameSkin(int skin) {
   const int w = background->Width(), h = background->AbsHeight();
   BlitParams params;
   params.flags = 0x10023;
+  params.level = 256;  // the pieces are added at full strength
   auto piece = [&](int x, int y, int px, int py, const RECT* clip) {
     RECT source{sx + px, py, sx + px + kPiece, py + kPiece};
     background->Blt(x, y, g_SystemImage, &source, clip, &params);
