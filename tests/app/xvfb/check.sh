@@ -1,9 +1,9 @@
 #!/bin/bash
 # Checks the real game window under Xvfb with real X input (XTEST, through xdotool), with
 # shell_window_probe standing in for the game:
-#  - beside a window manager (openbox, so that the close button is a real one): the close button,
-#    the menu's 終了(X) and SIGTERM each bring up the close question inside the window; No goes
-#    on, Yes ends the program with the settings written;
+#  - beside a window manager (openbox, so that the close button is a real one) and without one:
+#    the close button, the menu's 終了(X) and SIGTERM each bring up the close question inside
+#    the window; No goes on, Yes ends the program with the settings written;
 #  - starting in full screen with and without a window manager: the window really covers the
 #    screen, the picture's place and the pointer's mapping follow it, and Alt+Enter goes back to
 #    the window.
@@ -93,17 +93,21 @@ finish() {
   grep -q '^SkipFrame=' "$work/tavoka.ini" || fail "$1: the settings file lacks what is written at exit"
 }
 
-start_wm
-for path in close-button menu SIGTERM; do
-  start_probe 0 || continue
+check_close() {
+  local path=$1 when=$2
+  start_probe 0 || return
   ask "$path"
   answer 1 no
   sleep 1
-  if kill -0 "$pid" 2>/dev/null && ! grep -q '^quit' "$work/out"; then pass "$path: No goes on"; else fail "$path: No ended the program"; fi
+  if kill -0 "$pid" 2>/dev/null && ! grep -q '^quit' "$work/out"; then
+    pass "$path $when: No goes on"
+  else
+    fail "$path $when: No ended the program"
+  fi
   ask "$path"
   answer 2 yes
-  finish "$path" && pass "$path: Yes ends the program with the settings written"
-done
+  finish "$path" && pass "$path $when: Yes ends the program with the settings written"
+}
 
 check_full_screen() {
   local when=$1
@@ -127,8 +131,11 @@ check_full_screen() {
   finish "$when" && grep -q '^FullScreen=0' "$work/tavoka.ini" || fail "$when: FullScreen not written as 0"
   pass "$when: full screen at start, the pointer and Alt+Enter"
 }
+start_wm
+for path in close-button menu SIGTERM; do check_close "$path" "with a window manager"; done
 check_full_screen "with a window manager"
 stop_wm
+for path in menu SIGTERM; do check_close "$path" "without a window manager"; done
 check_full_screen "without a window manager"
 
 [ "$failures" = 0 ] && echo "all checks passed" || { echo "$failures checks failed"; exit 1; }
