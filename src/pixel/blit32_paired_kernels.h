@@ -40,10 +40,10 @@ struct PairedConstants {
 template <class V>
 using Constants = PairedConstants<typename V::Lanes>;
 
-// w(a): a + 1, but 0 for 0.
+// w(a): a + 1, but 0 for 0 (a of 0 to 255: min(a, 1) is 0 or 1).
 template <class V>
 typename V::R Weight(typename V::R a, const Constants<V>& k) {
-  return V::AndNot(V::Eq16(a, V::Zero()), V::Add(a, k.ones));
+  return V::Add(a, V::Min16(a, k.ones));
 }
 
 // (x * w + d * (256 - w)) >> 8
@@ -112,6 +112,22 @@ template <class V, int Op, int Row, bool Blend, bool High>
 void Step(std::byte* dst, const std::byte* src, const std::byte* mask, const Constants<V>& k) {
   using R = typename V::R;
   R s = V::And(V::Load(src), k.andMask);
+  if constexpr (Blend) {
+    // Under source transparency an invisible source leaves the destination's colour in every op,
+    // since its weight w(0) is 0 (and the weight 256 - w(255) of op 0's source); the row mode then
+    // writes dT again, except row 0, which writes 255. An opaque source in op 0 is the masked
+    // source's colour exactly. Both give the pixels of the formulas.
+    Bits cover = V::Test(s, k.transparencyBytes);
+    if (cover == Bits::All) {
+      if constexpr (Row == 0 && Op != kOpBlendByDest) V::Store(dst, V::Or(V::Load(dst), k.transparencyBytes));
+      return;
+    }
+    if (Op == kOpCopy && cover == Bits::None) {
+      R t = Transparency<V, Op, Row>(s, V::Load(dst), k);
+      V::Store(dst, V::Or(V::And(s, k.colourBytes), V::And(t, k.transparencyBytes)));
+      return;
+    }
+  }
   R d = V::Load(dst);
   R colour;
   if constexpr (Op == kOpCopy && !Blend) {

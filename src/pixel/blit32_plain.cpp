@@ -66,6 +66,19 @@ void DrawRows(std::byte* dst, const std::byte* src, const std::byte* mask, int w
     const std::uint8_t* m = Op == kOpRuleSoft ? reinterpret_cast<const std::uint8_t*>(mask + y * maskPitch) : nullptr;
     for (int x = 0; x < width; ++x, d += 4, s += 4) {
       int t = s[3], dt = d[3];
+      if constexpr (Blend) {
+        // An invisible source leaves the destination's colour in every op (row 0 still writes
+        // T = 255); an opaque one in op 0 is the masked source's colour.
+        if (t == 255) {
+          if constexpr (Row == 0 && Op != kOpBlendByDest) d[3] = 255;
+          continue;
+        }
+        if (Op == kOpCopy && t == 0) {
+          for (int c = 0; c < 3; ++c) d[c] = s[c] & keep[c];
+          d[3] = std::uint8_t(RowTransparency<Row>(0, dt));
+          continue;
+        }
+      }
       int r = Op == kOpRuleSoft ? m[4 * x] : 0;
       for (int c = 0; c < 3; ++c) d[c] = std::uint8_t(Colour<Op, Blend, High>(s[c] & keep[c], d[c], t, dt, level, r));
       d[3] = std::uint8_t(Op == kOpBlendByDest ? dt : RowTransparency<Row>(t, dt));

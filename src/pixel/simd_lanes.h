@@ -10,6 +10,8 @@
 
 namespace {
 
+enum class Bits { None, All, Some };
+
 struct Sse2 {
   using R = __m128i;
   using Lanes = Sse2;  // the type whose constants this one uses
@@ -31,6 +33,20 @@ struct Sse2 {
   static R Min16(R a, R b) { return _mm_min_epi16(a, b); }
   static R Max16(R a, R b) { return _mm_max_epi16(a, b); }
   static R Eq16(R a, R b) { return _mm_cmpeq_epi16(a, b); }
+  // Whether the bits of `bits` (whole bytes) are all clear in v, all set, or some of each.
+  static Bits Test(R v, R bits) {
+#ifdef __SSE4_1__
+    if (_mm_testnzc_si128(v, bits)) return Bits::Some;
+    return _mm_testz_si128(v, bits) ? Bits::None : Bits::All;
+#else
+    // The bytes' sign bits settle the usual mixed case first: some but not all set.
+    unsigned in = unsigned(_mm_movemask_epi8(bits)), signs = unsigned(_mm_movemask_epi8(v)) & in;
+    if (signs - 1 < in - 1) return Bits::Some;
+    R t = _mm_and_si128(v, bits);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(t, _mm_setzero_si128())) == 0xffff) return Bits::None;
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(t, bits)) == 0xffff ? Bits::All : Bits::Some;
+#endif
+  }
   static R Shr8(R v) { return _mm_srli_epi16(v, 8); }
   static R Shl8(R v) { return _mm_slli_epi16(v, 8); }
   static R And(R a, R b) { return _mm_and_si128(a, b); }
@@ -47,6 +63,7 @@ struct Sse2Pair : Sse2 {
   static constexpr int kPixels = 2;
   static R Load(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
   static void Store(void* p, R v) { _mm_storel_epi64(static_cast<__m128i*>(p), v); }
+  static Bits Test(R v, R bits) { return Sse2::Test(v, _mm_move_epi64(bits)); }  // the low half only
 };
 
 #ifdef __AVX2__
@@ -71,6 +88,10 @@ struct Avx2 {
   static R Min16(R a, R b) { return _mm256_min_epi16(a, b); }
   static R Max16(R a, R b) { return _mm256_max_epi16(a, b); }
   static R Eq16(R a, R b) { return _mm256_cmpeq_epi16(a, b); }
+  static Bits Test(R v, R bits) {  // as Sse2::Test
+    if (_mm256_testnzc_si256(v, bits)) return Bits::Some;
+    return _mm256_testz_si256(v, bits) ? Bits::None : Bits::All;
+  }
   static R Shr8(R v) { return _mm256_srli_epi16(v, 8); }
   static R Shl8(R v) { return _mm256_slli_epi16(v, 8); }
   static R And(R a, R b) { return _mm256_and_si256(a, b); }

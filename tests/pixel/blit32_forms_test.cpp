@@ -1,6 +1,7 @@
-// Both forms of the 32-bit routines against their formulas on random pictures: every op, row mode,
-// transparency mode and width from 1 to 67, top-down and bottom-up, with the pixels around the
-// rectangle (and the odd last column of the MMX form) left alone.
+// Both forms of the 32-bit routines against their formulas on random pictures and on sources of
+// opaque and invisible runs: every op, row mode, transparency mode and width from 1 to 67,
+// top-down and bottom-up, with the pixels around the rectangle (and the odd last column of the MMX
+// form) left alone.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -41,14 +42,34 @@ int LevelFor(int op, std::mt19937& rng) {
   return std::min(level, max);
 }
 
+// The source's transparency: random, with some opaque and invisible pixels, where the forms'
+// weights meet their ends.
+void ScatteredEnds(Picture& src, std::mt19937& rng) {
+  for (auto& p : src.pixels) if (rng() % 4 == 0) p = (p & 0xffffff) | (rng() % 2 ? 0xff000000 : 0);
+}
+
+// The source's transparency in runs, shifted by `shift` columns, so that wholly opaque, wholly
+// invisible and mixed groups of every size the forms decide on at once (8, 4, 2 and 1 pixels)
+// start at every column: runs of T = 0, of T = 255, of random T, and of random 0 or 255.
+void RunsFrom(int shift, Picture& src, std::mt19937& rng) {
+  static constexpr int kLengths[] = {9, 16, 3, 8, 1, 12, 5, 4, 2};
+  for (int y = -kGuard; y < kHeight + kGuard; ++y) {
+    int run = 0, left = shift;
+    for (int x = -kGuard; x < src.width + kGuard; ++x, --left) {
+      while (left == 0) left = kLengths[++run % std::size(kLengths)];
+      std::uint32_t t = run % 4 == 0 ? 0 : run % 4 == 1 ? 255 : run % 4 == 2 ? rng() & 0xff : (rng() % 2) * 255;
+      src.At(x, y) = (src.At(x, y) & 0xffffff) | t << 24;
+    }
+  }
+}
+
 // Draws with `routine` and checks every pixel of the destination against `expected`.
-template <class Expected>
+template <class Expected, class Shape>
 void Check(BlitRoutine routine, int op, int row, std::uint32_t mode, int width, bool drawsOddColumn, std::mt19937& rng,
-           Expected expected) {
+           Expected expected, Shape shapeSource) {
   for (bool up : {false, true}) {
     Picture dst(width, up, rng), src(width, !up, rng), mask(width, up, rng);
-    // Some opaque and invisible pixels, where the forms' weights meet their ends.
-    for (auto& p : src.pixels) if (rng() % 4 == 0) p = (p & 0xffffff) | (rng() % 2 ? 0xff000000 : 0);
+    shapeSource(src, rng);
     Picture before = dst;
     BlitParams given;
     given.flags = std::uint32_t(op) | std::uint32_t(row) << 4 | mode;
@@ -79,9 +100,23 @@ void CheckTable(const BlitTable& table, bool paired, int widthStep) {
         for (int width = 1; width <= 67; width += widthStep) {
           BlitRoutine routine = table[row][op];
           ASSERT_NE(routine, nullptr);
-          if (paired) Check(routine, op, row, mode, width, false, rng, reference::Mmx);
-          else Check(routine, op, row, mode, width, true, rng, reference::Plain);
+          if (paired) Check(routine, op, row, mode, width, false, rng, reference::Mmx, ScatteredEnds);
+          else Check(routine, op, row, mode, width, true, rng, reference::Plain, ScatteredEnds);
         }
+}
+
+// Source transparency skips invisible runs and copies opaque ones; the pixels stay the formulas'.
+void CheckRuns(const BlitTable& table, bool paired) {
+  std::mt19937 rng(paired ? 99 : 98);
+  for (int op : kOps)
+    for (std::uint32_t mode : {0x10000u, 0x50000u})
+      for (int row = 0; row < 4; ++row)
+        for (int shift = 0; shift < 9; ++shift)
+          for (int width = 1; width <= 37; ++width) {
+            auto runs = [shift](Picture& src, std::mt19937& r) { RunsFrom(shift, src, r); };
+            if (paired) Check(table[row][op], op, row, mode, width, false, rng, reference::Mmx, runs);
+            else Check(table[row][op], op, row, mode, width, true, rng, reference::Plain, runs);
+          }
 }
 
 TEST(Blit32Forms, PlainFormFollowsItsFormulas) { CheckTable(Blit32Table, false, 3); }
@@ -91,6 +126,15 @@ TEST(Blit32Forms, Sse2FormFollowsTheMmxFormulas) { CheckTable(Blit32PairedSse2Ta
 TEST(Blit32Forms, Avx2FormFollowsTheMmxFormulas) {
   if (!HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
   CheckTable(Blit32PairedAvx2Table, true, 1);
+}
+
+TEST(Blit32Forms, PlainFormFollowsItsFormulasOverOpaqueAndInvisibleRuns) { CheckRuns(Blit32Table, false); }
+
+TEST(Blit32Forms, Sse2FormFollowsTheMmxFormulasOverOpaqueAndInvisibleRuns) { CheckRuns(Blit32PairedSse2Table, true); }
+
+TEST(Blit32Forms, Avx2FormFollowsTheMmxFormulasOverOpaqueAndInvisibleRuns) {
+  if (!HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  CheckRuns(Blit32PairedAvx2Table, true);
 }
 
 }  // namespace
