@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "script/dialog_model.h"
+
 class ScriptStateGroup_App;
 
-class DebugWindow {
+class DebugWindow : public DialogModel {
  public:
   // The line of the group's current node (minus 1) and the scene lines of the state records.
   explicit DebugWindow(ScriptStateGroup_App* group);
@@ -18,29 +20,19 @@ class DebugWindow {
   void PressShow();    // "表示"
   void PressChange();  // "変更"
   void PressJump();    // "ジャンプ": sets the pending jump and closes
-  void PressClose() { End(-1); }
+  void PressClose() { PressCancel(); }  // "閉じる"
 
   const std::string& Line() const { return line_; }
   // .GRP, .CHR, .CHL, .WAV, .S1, .S2
   const std::string& Scene(int row) const { return scene_[row]; }
-  bool Ended() const { return ended_; }
-  int Result() const { return result_; }
-
   // The lines of the variable list ("%8s : %d" in table order) and of the scene-flag list.
   static std::vector<std::string> VariableLines();
   std::vector<std::string> SceneFlagLines() const;
 
  private:
-  void End(int result) {
-    ended_ = true;
-    result_ = result;
-  }
-
   ScriptStateGroup_App* group_;
   std::string line_;
   std::string scene_[6];
-  bool ended_ = false;
-  int result_ = -1;
 };
 
 // Runs the debug window over the game window for g_RunningGroup; nothing between cycles.

@@ -18,13 +18,7 @@ void NameDialog::PressOk() {
   if (familyName.empty() || givenName.empty()) return;
   platform::CopyBounded(g_SystemData.familyName, kNameBytes, Bounded(familyName));
   platform::CopyBounded(g_SystemData.givenName, kNameBytes, Bounded(givenName));
-  ended_ = true;
-  result_ = 1;
-}
-
-void NameDialog::PressCancel() {
-  ended_ = true;
-  result_ = -1;
+  End(1);
 }
 
 void ShowNameDialog() {

@@ -4,22 +4,17 @@
 
 #include <string>
 
+#include "script/dialog_model.h"
+
 inline constexpr std::size_t kNameEditBytes = 8;
 
-class NameDialog {
+class NameDialog : public DialogModel {
  public:
   NameDialog();  // both edits from g_SystemData
 
   std::string familyName, givenName;
 
   void PressOk();  // nothing unless both names hold a character
-  void PressCancel();
-  bool Ended() const { return ended_; }
-  int Result() const { return result_; }
-
- private:
-  bool ended_ = false;
-  int result_ = -1;
 };
 
 void ShowNameDialog();

@@ -130,15 +130,8 @@ void SaveLoadDialog::PressDelete() {
   selected_ = -1;  // the refilled list has no selection; the box and thumbnail stay
 }
 
-void SaveLoadDialog::PressCancel() { End(-1); }
-
 void SaveLoadDialog::SetCommentFocus(bool focused) {
   if (mode_ == kLoad) commentFocused_ = focused;
-}
-
-void SaveLoadDialog::End(int result) {
-  ended_ = true;
-  result_ = result;
 }
 
 int OpenSaveLoadDialog(int mode) {

@@ -1,17 +1,19 @@
 // The save and load dialog: the 99 slots with their time and comment, the selected slot's
 // thumbnail, a comment box, overwrite, delete and (when loading) correcting a stored comment.
 // SaveLoadDialog is the dialog's model, driven by the drawing in a window or by tests;
-// OpenSaveLoadDialog runs it modally over the game window.
+// OpenSaveLoadDialog runs it modally over the game window. Its result is the chosen list index.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "script/dialog_model.h"
+
 inline constexpr int kSaveSlotCount = 99;
 inline constexpr std::size_t kDialogCommentBytes = 30;
 
-class SaveLoadDialog {
+class SaveLoadDialog : public DialogModel {
  public:
   enum Mode { kSave = 0, kLoad = 1 };
 
@@ -24,7 +26,6 @@ class SaveLoadDialog {
   void PressOk();                  // "セーブ" in save mode, "&OK" in load mode
   void PressModify();              // "修正" (load mode)
   void PressDelete();              // "削除(&D)"
-  void PressCancel();              // "ｷｬﾝｾﾙ"
   void SetCommentFocus(bool focused);
 
   int mode() const { return mode_; }
@@ -39,8 +40,6 @@ class SaveLoadDialog {
   bool HasModifyButton() const { return mode_ == kLoad; }
   // The thumbnail's 140×105 pixels (B, G, R, x), top row first; empty for the grey area.
   const std::vector<std::uint8_t>& Thumbnail() const { return thumbnail_; }
-  bool Ended() const { return ended_; }
-  int Result() const { return result_; }  // the chosen list index, or -1
 
   // The list line of slot n: ">" for the cursor, then its number, time and comment, or dashes.
   static std::string SlotLine(int slot, int cursor);
@@ -48,8 +47,6 @@ class SaveLoadDialog {
  private:
   void Fill();
   void FollowSelection();
-  void End(int result);
-
   int mode_;
   int cursor_;
   std::vector<std::string> lines_;
@@ -58,8 +55,6 @@ class SaveLoadDialog {
   bool commentFocused_ = false;
   bool okEnabled_ = true, modifyEnabled_ = true, deleteEnabled_ = true;
   std::vector<std::uint8_t> thumbnail_;
-  bool ended_ = false;
-  int result_ = -1;
 };
 
 // Runs the dialog over the game window and returns the chosen list index or -1; a save that was

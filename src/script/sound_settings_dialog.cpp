@@ -72,13 +72,7 @@ void SoundSettingsDialog::PressOk() {
   copy_.EnableVoice = static_cast<std::uint8_t>(enableVoice);
   copy_.EnableBgm = static_cast<std::uint8_t>(enableBgm);
   copy_.EnableSe = static_cast<std::uint8_t>(enableSe);
-  ended_ = true;
-  result_ = 1;
-}
-
-void SoundSettingsDialog::PressCancel() {
-  ended_ = true;
-  result_ = -1;
+  End(1);
 }
 
 void RestoreSoundVolumes() {

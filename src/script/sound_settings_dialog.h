@@ -4,9 +4,10 @@
 #pragma once
 
 #include "app/settings.h"
+#include "script/dialog_model.h"
 #include "script/track_bar.h"
 
-class SoundSettingsDialog {
+class SoundSettingsDialog : public DialogModel {
  public:
   explicit SoundSettingsDialog(const GameSettings& settings);
 
@@ -20,15 +21,10 @@ class SoundSettingsDialog {
   void PressEffectTest();  // "効果音": "INS02" once on a channel the script's looping effects leave free
 
   void PressOk();
-  void PressCancel();
-  bool Ended() const { return ended_; }
-  int Result() const { return result_; }
   const GameSettings& Copy() const { return copy_; }
 
  private:
   GameSettings copy_;
-  bool ended_ = false;
-  int result_ = -1;
 };
 
 // Applies every changed switch and volume of the accepted copy and makes it the settings.

@@ -46,13 +46,7 @@ void SystemSettingsDialog::PressOk() {
   copy_.TextSkip2 = textSkip2;
   std::string font = fontIndex >= 0 && fontIndex < static_cast<int>(fonts_.size()) ? fonts_[fontIndex] : kFallbackFont;
   copy_.FontName = font.substr(0, platform::CharBoundaryPrefix(font, kFontNameMax));
-  ended_ = true;
-  result_ = 1;
-}
-
-void SystemSettingsDialog::PressCancel() {
-  ended_ = true;
-  result_ = -1;
+  End(1);
 }
 
 void ApplySystemSettings(const GameSettings& copy) {

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "script/dialog_model.h"
 #include "script/track_bar.h"
 
 inline constexpr std::uint8_t kDefaultBaseColor[4] = {32, 32, 240, 160};
 
-class SystemSettingsDialog {
+class SystemSettingsDialog : public DialogModel {
  public:
   // The copy; the font list from g_FontNames, the entry of FontName selected or "ＭＳ 明朝".
   explicit SystemSettingsDialog(const GameSettings& settings);
@@ -27,18 +28,13 @@ class SystemSettingsDialog {
   void PressDefault();
   const std::vector<std::string>& Fonts() const { return fonts_; }
 
-  // Takes the controls into the copy and ends with 1; Cancel ends with -1.
+  // Takes the controls into the copy and ends with 1.
   void PressOk();
-  void PressCancel();
-  bool Ended() const { return ended_; }
-  int Result() const { return result_; }
   const GameSettings& Copy() const { return copy_; }
 
  private:
   GameSettings copy_;
   std::vector<std::string> fonts_;
-  bool ended_ = false;
-  int result_ = -1;
 };
 
 // Compares the accepted copy with g_GameSettings, applies what changed (the screen mode through

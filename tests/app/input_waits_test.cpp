@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "support/input_feed.h"
 #include "support/screen_stub.h"
+#include "support/shell_frames.h"
 #include "textscript/run_state.h"
 
 namespace {
@@ -26,23 +27,14 @@ using platform::dik::kReturn;
 class InputWaitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitACT();
-    platform::ResetInputDevices();
-    platform::SetPointerPosition(10, 10, true);
-    InitDirectInput(InputConfig{});
-    InitTasks();
-    g_MenuRequest = 0;
-    g_AppActive = true;
-    g_SkipFrame = 1;
+    support::BeginShellFrames();
     g_RootGroup = &root_;
     g_Screen = &screen_;
-    SetFramePacing(false);
     feed_ = std::make_unique<support::InputFeed>(&clock_, 10);
   }
   void TearDown() override {
     feed_.reset();
-    SetFramePacing(true);
-    FreeAllACTs();
+    support::EndShellFrames();
     g_RootGroup = nullptr;
     g_Screen = nullptr;
   }

@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/input_state.h"
 #include "app/settings.h"
 #include "app/shell_state.h"
-#include "app/tasks.h"
 #include "dxdraw/matrix.h"
 #include "dxdraw/screen_surface.h"
 #include "foundation/act.h"
@@ -22,6 +20,7 @@
 #include "script/scene_fill.h"
 #include "script_image_fixture.h"
 #include "support/input_feed.h"
+#include "support/shell_frames.h"
 #include "support/surface_builder.h"
 #include "support/temp_dir.h"
 #include "textscript/run_state.h"
@@ -62,15 +61,7 @@ class SceneImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateMatrixStack(128);
-    InitACT();
-    platform::ResetInputDevices();
-    platform::SetPointerPosition(10, 10, true);
-    InitDirectInput(InputConfig{});
-    InitTasks();
-    g_MenuRequest = 0;
-    g_AppActive = true;
-    g_SkipFrame = 1;
-    SetFramePacing(false);
+    support::BeginShellFrames();
     live_ = DxDraw::g_LiveSurfaceCount;
 
     root_ = new RecordingRoot;
@@ -107,8 +98,7 @@ class SceneImageTest : public ::testing::Test {
     g_Screen = nullptr;
     g_ScriptArchive = nullptr;
     archive_->Release();
-    SetFramePacing(true);
-    FreeAllACTs();
+    support::EndShellFrames();
     FreeMatrixStack();
     g_SkipMode = 0;
     g_GameSettings.DisplaySpeed = 0;
