@@ -31,21 +31,27 @@ void DxMessView::SetCursor(int x, int y) {
   cursor.y = y;
 }
 
-void DxMessView::Print(std::uint32_t rgb555, std::uintptr_t hookParameter, const char* text, TextHook hook,
-                       std::uintptr_t hookArgument) {
+namespace {
+
+void SetPen(TextCursor& cursor, std::uint32_t rgb555, std::uintptr_t hookParameter, TextHook hook,
+            std::uintptr_t hookArgument) {
   cursor.textColour = Rgb555ToColorref(rgb555);
   cursor.hookParameter = hookParameter;
   cursor.hook = hook;
   cursor.hookArgument = hookArgument;
+}
+
+}  // namespace
+
+void DxMessView::Print(std::uint32_t rgb555, std::uintptr_t hookParameter, const char* text, TextHook hook,
+                       std::uintptr_t hookArgument) {
+  SetPen(cursor, rgb555, hookParameter, hook, hookArgument);
   DxDraw::DrawString(this, &cursor, text);
 }
 
 void DxMessView::PutChar(std::uint32_t code, std::uint32_t rgb555, std::uintptr_t hookParameter, TextHook hook,
                          std::uintptr_t hookArgument) {
-  cursor.textColour = Rgb555ToColorref(rgb555);
-  cursor.hookParameter = hookParameter;
-  cursor.hook = hook;
-  cursor.hookArgument = hookArgument;
+  SetPen(cursor, rgb555, hookParameter, hook, hookArgument);
   DxDraw::PutChar(this, &cursor, code);
 }
 
