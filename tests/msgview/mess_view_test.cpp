@@ -127,6 +127,17 @@ TEST_F(MessViewTest, AThrowingCallbackLeavesTheViewReadyForTheNextText) {
   EXPECT_EQ(view->cursor.x, 48);
 }
 
+TEST_F(MessViewTest, AMenuRequestDuringAWaitLeavesTheViewReadyForTheNextText) {
+  view->SetFont(24, 0, nullptr);
+  view->SetStyle(view->GetStyle() | TEXT_ANTIALIAS);
+  auto requestMenu = [](std::uintptr_t) { g_MenuRequest = 1; };
+  EXPECT_THROW(view->Print(0, 0xFFFFFF, 40, "あい", requestMenu, 0), ScriptException);
+  EXPECT_EQ(view->cursor.drawState, nullptr);
+  EXPECT_EQ(g_MenuRequest, 0);
+  view->Print(0, 0xFFFFFF, 0, "い", nullptr, 0);
+  EXPECT_EQ(view->cursor.x, 48);
+}
+
 TEST_F(MessViewTest, ClearMakesTheWholeViewTransparent) {
   view->Print(0, 0xFFFFFF, 0, "あいう", nullptr, 0);
   view->Clear(0);
