@@ -222,7 +222,7 @@ Canvas FacePortrait(char letter) {
   Canvas figure = Figure(letter, 1, 2);
   Canvas portrait(48, 48, {0, 0, 0, 0});
   portrait.FillRoundRect(0, 0, 48, 48, 8, {250, 246, 236, 255});
-  portrait.Draw(figure.Cropped(80, 80, 160, 160).Scaled(48, 48), 0, 0);
+  portrait.Draw(figure.Cropped(66, 70, 188, 188).Scaled(48, 48), 0, 0);
   portrait.StrokeRoundRect(0, 0, 48, 48, 8, 2, {120, 110, 150, 255});
   return portrait;
 }

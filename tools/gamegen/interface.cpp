@@ -368,7 +368,8 @@ std::vector<PictureJob> InterfacePictureJobs(const GameLayout& layout, const Tex
     jobs.push_back({"title/s_p" + std::to_string(page + 1),
                     [=] { return DrawGalleryPage(layout.replay, page, "シーン回想", {30, 60, 90, 255}, *t); }});
   jobs.push_back({"title/cg_thumb1", [=] {
-                    return DrawThumbnailSheet(layout.album, [](const GalleryEntry& e) { return e.pictures.front(); }, *t);
+                    // The last of an entry's pictures has the most of its overlays.
+                    return DrawThumbnailSheet(layout.album, [](const GalleryEntry& e) { return e.pictures.back(); }, *t);
                   }});
   jobs.push_back({"title/s_thumb1", [=] {
                     return DrawThumbnailSheet(layout.replay, [](const GalleryEntry& e) { return e.pictures.front(); }, *t);
