@@ -21,6 +21,7 @@
 #include "archive/image_decode.h"
 #include "archive/xml_node.h"
 #include "foundation/exception.h"
+#include "picture_names.h"
 #include "platform/debug_output.h"
 #include "platform/text.h"
 #include "textscript/opcodes.h"
@@ -79,18 +80,9 @@ class Checker {
 
   // A GRP name of 7 or 9 characters: the series' base and one overlay per digit that is not 0.
   void GrpPicture(const std::string& where, const std::string& name) {
-    if (name.size() != 7 && name.size() != 9) {
-      Problem(where, "a GRP picture name has 7 or 9 characters: " + name);
-      return;
-    }
-    std::string prefix = name.substr(0, 3), digits = name.substr(3);
-    Picture(where, prefix + std::string(digits.size(), '0'));
-    for (std::size_t k = 0; k < digits.size(); ++k) {
-      if (digits[k] == '0') continue;
-      std::string overlay(digits.size(), '0');
-      overlay[k] = digits[k];
-      Picture(where, prefix + overlay);
-    }
+    std::vector<std::string> pictures = GrpPictureNames(name);
+    if (pictures.empty()) Problem(where, "a GRP picture name has 7 or 9 characters: " + name);
+    for (const std::string& picture : pictures) Picture(where, picture);
   }
 
   // A CHR or CHL name: letter and three pairs, base "H" + pair 1, body and face.

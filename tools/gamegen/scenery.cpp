@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "figures.h"
+#include "picture_names.h"
 
 namespace gamegen {
 
@@ -404,14 +405,10 @@ Canvas NightCape(double lighthouseX) {
 }
 
 Canvas ComposeScene(const std::string& grpName) {
-  std::string prefix = grpName.substr(0, 3), digits = grpName.substr(3);
-  Canvas c = DrawScenePicture(prefix + std::string(digits.size(), '0'));
-  for (std::size_t k = 0; k < digits.size(); ++k) {
-    if (digits[k] == '0') continue;
-    std::string overlay(digits.size(), '0');
-    overlay[k] = digits[k];
-    c.Draw(DrawScenePicture(prefix + overlay), 0, 0);
-  }
+  std::vector<std::string> pictures = GrpPictureNames(grpName);
+  if (pictures.empty()) throw std::runtime_error("not a GRP picture name: " + grpName);
+  Canvas c = DrawScenePicture(pictures.front());
+  for (std::size_t k = 1; k < pictures.size(); ++k) c.Draw(DrawScenePicture(pictures[k]), 0, 0);
   return c;
 }
 
