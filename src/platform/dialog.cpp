@@ -7,13 +7,14 @@
 
 #include "platform/pacing.h"
 #include "platform/text.h"
+#include "platform/ui_glyphs.h"
 #include "platform/window.h"
 
 namespace platform {
 
 namespace {
 
-std::string U(const std::string& cp932) { return Cp932ToUtf8(cp932); }
+std::string U(const std::string& cp932) { return UiText(cp932); }
 
 std::vector<std::string> Labels(const std::vector<std::string>& items) {
   std::vector<std::string> labels;

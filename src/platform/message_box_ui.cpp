@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "platform/pacing.h"
 #include "platform/text.h"
+#include "platform/ui_glyphs.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -76,9 +77,9 @@ std::optional<MessageBoxResult> RunWindowMessageBox(Window& window, const Messag
   const int count = static_cast<int>(results.size());
   const std::optional<MessageBoxResult> escape = EscapeAnswer(request.buttons);
   std::vector<std::string> labels;
-  for (MessageBoxResult result : results) labels.push_back(Cp932ToUtf8(ButtonLabel(result)));
-  const std::string caption = Cp932ToUtf8(request.caption) + "##message box";
-  const std::string text = Cp932ToUtf8(request.text);
+  for (MessageBoxResult result : results) labels.push_back(UiText(ButtonLabel(result)));
+  const std::string caption = UiText(request.caption) + "##message box";
+  const std::string text = UiText(request.text);
 
   MessageBoxView view{&request, {}, {}, DefaultButtonIndex(request), 0};
   std::optional<MessageBoxResult> answer;

@@ -2,9 +2,17 @@
 
 #include <imgui.h>
 
+#include "platform/ui_glyphs.h"
+
 namespace platform {
 
 namespace {
+
+std::string Shown(const std::string& caption) {
+  std::string label = MenuLabel(caption);
+  NoteUiText(label);
+  return label;
+}
 
 int DrawItems(const std::vector<MenuItem>& items) {
   int chosen = 0;
@@ -12,11 +20,11 @@ int DrawItems(const std::vector<MenuItem>& items) {
     if (item.separator) {
       ImGui::Separator();
     } else if (!item.children.empty()) {
-      if (ImGui::BeginMenu(MenuLabel(item.caption).c_str(), item.enabled)) {
+      if (ImGui::BeginMenu(Shown(item.caption).c_str(), item.enabled)) {
         if (int id = DrawItems(item.children)) chosen = id;
         ImGui::EndMenu();
       }
-    } else if (ImGui::MenuItem(MenuLabel(item.caption).c_str(), nullptr, item.checked, item.enabled)) {
+    } else if (ImGui::MenuItem(Shown(item.caption).c_str(), nullptr, item.checked, item.enabled)) {
       chosen = item.id;
     }
   }
@@ -29,7 +37,7 @@ int DrawMenuBar(const Menu& menu, bool enabled) {
   int chosen = 0;
   if (ImGui::BeginMainMenuBar()) {
     for (const MenuItem& top : menu.Top()) {
-      if (ImGui::BeginMenu(MenuLabel(top.caption).c_str(), enabled && top.enabled)) {
+      if (ImGui::BeginMenu(Shown(top.caption).c_str(), enabled && top.enabled)) {
         chosen = DrawItems(top.children);
         ImGui::EndMenu();
       }

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "platform/debug_output.h"
-#include "platform/font_catalog.h"
 #include "platform/input.h"
 #include "platform/message_box_ui.h"
 #include "platform/text.h"
@@ -67,10 +66,7 @@ std::unique_ptr<Window> Window::Create(const std::string& titleCp932, int pictur
   IMGUI_CHECKVERSION();
   w->uiContext_ = ImGui::CreateContext();
   ImFontAtlas* fonts = ImGui::GetIO().Fonts;
-  std::string fontPath = JapaneseGothicFontPath();
-  if (fontPath.empty() ||
-      !fonts->AddFontFromFileTTF(fontPath.c_str(), kUiFontSize, nullptr, fonts->GetGlyphRangesJapanese()))
-    fonts->AddFontDefault();
+  w->fonts_.Load(fonts, kUiFontSize);
   w->boxContext_ = ImGui::CreateContext(fonts);
   ImGui::SetCurrentContext(w->uiContext_);
   w->menuBarHeight_ = static_cast<int>(kUiFontSize + ImGui::GetStyle().FramePadding.y * 2);
@@ -310,7 +306,28 @@ void Window::Translate(const SDL_Event& e) {
   }
 }
 
+void Window::RebuildStaleFonts() {
+  // The atlas is locked while any context is inside a frame: a box inside a dialog's frame
+  // shows the glyphs the atlas has, and the next frame of the window gets the rest.
+  if (uiFrameDepth_ > 0 || !fonts_.Stale()) return;
+  ImGuiContext* current = ImGui::GetCurrentContext();
+  fonts_.Rebuild();
+  for (ImGuiContext* context : {uiContext_, boxContext_}) {
+    ImGui::SetCurrentContext(context);
+    ImGui_ImplSDLRenderer_DestroyFontsTexture();  // made again by the context's next frame
+  }
+  ImGui::SetCurrentContext(current);
+  if (boxOpen_) ui_.Clear();  // drawn from the old atlas
+  Invalidate();
+}
+
 void Window::BuildUi(const std::function<void()>& ui) {
+  RebuildStaleFonts();
+  struct FrameDepth {
+    int& depth;
+    explicit FrameDepth(int& d) : depth(++d) {}
+    ~FrameDepth() { --depth; }
+  } frame(uiFrameDepth_);
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();

@@ -17,6 +17,7 @@
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/present.h"
+#include "platform/ui_fonts.h"
 #include "platform/ui_draw_copy.h"
 
 struct SDL_Window;
@@ -146,6 +147,8 @@ class Window : public DisplayBackend, public PresentSink {
   // One frame of the current UI context: the back-ends' new frame with the pointer as the
   // events left it, ui, and the draw data.
   void BuildUi(const std::function<void()>& ui);
+  // Builds the font atlas again when new characters were noted and no frame is being built.
+  void RebuildStaleFonts();
   // The picture, the window's UI as last drawn and, while a box runs, the box.
   void RenderLayers();
   // Called where the window's content may change outside the UI: draws the next frame.
@@ -175,6 +178,8 @@ class Window : public DisplayBackend, public PresentSink {
   bool videoInitialised_ = false;
   ImGuiContext* uiContext_ = nullptr;
   ImGuiContext* boxContext_ = nullptr;  // shares the font atlas of uiContext_
+  UiFonts fonts_;
+  int uiFrameDepth_ = 0;  // UI frames being built: one, or a box's inside a dialog's
   bool uiReady_ = false;  // the ImGui back-ends and the message box presenter are installed
   bool boxOpen_ = false;
   std::thread::id thread_;
