@@ -6,18 +6,12 @@
 
 #include <memory>
 
-#include "app/frame.h"
-#include "app/input_state.h"
-#include "app/settings.h"
-#include "app/shell_state.h"
-#include "app/tasks.h"
 #include "dxdraw/matrix.h"
 #include "dxdraw/screen_surface.h"
-#include "foundation/act.h"
 #include "platform/clock.h"
-#include "platform/input.h"
 #include "platform/present.h"
 #include "support/input_feed.h"
+#include "support/shell_frames.h"
 
 namespace support {
 
@@ -25,25 +19,16 @@ class MsgViewFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateMatrixStack(128);
-    InitACT();
-    platform::ResetInputDevices();
-    platform::SetPointerPosition(10, 10, true);
-    InitDirectInput(InputConfig{});
-    InitTasks();
-    g_MenuRequest = 0;
-    g_AppActive = true;
-    g_SkipFrame = 1;
+    BeginShellFrames();
     screen = new DxDraw::DxScreenSurface32();
     ASSERT_TRUE(screen->Create(800, 600));
     g_Screen = screen;
     g_RootGroup = screen;
-    SetFramePacing(false);
     feed = std::make_unique<InputFeed>(&clock, msPerStep);
   }
   void TearDown() override {
     feed.reset();
-    SetFramePacing(true);
-    FreeAllACTs();
+    EndShellFrames();
     g_RootGroup = nullptr;
     g_Screen = nullptr;
     screen->Destroy();
