@@ -1,9 +1,10 @@
 // gamegen: draws the sample game's pictures and makes its sounds, deterministically.
 //   gamegen pictures CONFIG_XML SCRIPT_DATA_DIR SYSTEM_DIR
 //   gamegen sounds SOUND_DIR SYSTEM_DIR
-//   gamegen voices SCENARIO SOUND_DIR
+//   gamegen voices SCENARIO SOUND_DIR ESPEAK_NG
 // CONFIG_XML is the game's layout file as the engine reads it (Shift-JIS); SCENARIO is the
-// UTF-8 source of _start.txt. Pictures are PNG files; music, effects and voices Ogg Vorbis.
+// UTF-8 source of _start.txt; ESPEAK_NG the speech synthesiser's program. Pictures are PNG
+// files; music, effects and voices Ogg Vorbis.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -86,7 +87,7 @@ int Sounds(const fs::path& sound, const fs::path& system) {
   return 0;
 }
 
-int Voices(const std::string& scenarioPath, const fs::path& sound) {
+int Voices(const std::string& scenarioPath, const fs::path& sound, const std::string& espeak) {
   std::ifstream in(scenarioPath, std::ios::binary);
   std::string scenario((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in) throw std::runtime_error("cannot read " + scenarioPath);
@@ -96,7 +97,7 @@ int Voices(const std::string& scenarioPath, const fs::path& sound) {
   } catch (const std::exception& e) {
     throw std::runtime_error(scenarioPath + ":" + e.what());
   }
-  WriteSounds(VoiceJobs(lines), sound);
+  WriteSounds(VoiceJobs(lines, espeak), sound);
   return 0;
 }
 
@@ -104,7 +105,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: gamegen pictures CONFIG_XML SCRIPT_DATA_DIR SYSTEM_DIR\n"
                "       gamegen sounds SOUND_DIR SYSTEM_DIR\n"
-               "       gamegen voices SCENARIO SOUND_DIR\n");
+               "       gamegen voices SCENARIO SOUND_DIR ESPEAK_NG\n");
   return 2;
 }
 
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
   try {
     if (args.size() == 4 && args[0] == "pictures") return Pictures(args[1], args[2], args[3]);
     if (args.size() == 3 && args[0] == "sounds") return Sounds(args[1], args[2]);
-    if (args.size() == 3 && args[0] == "voices") return Voices(args[1], args[2]);
+    if (args.size() == 4 && args[0] == "voices") return Voices(args[1], args[2], args[3]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gamegen: %s\n", e.what());
     return 1;

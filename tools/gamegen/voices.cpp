@@ -74,7 +74,7 @@ bool Speakable(const std::string& text) {
 }
 
 // Runs espeak-ng on the text and returns the WAV image it writes to its standard output.
-std::string Speak(const std::string& text, const std::string& voice, int speed, int pitch) {
+std::string Speak(const std::string& espeak, const std::string& text, const std::string& voice, int speed, int pitch) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -87,12 +87,12 @@ std::string Speak(const std::string& text, const std::string& voice, int speed, 
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid;
-  int spawned = posix_spawnp(&pid, "espeak-ng", &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, espeak.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (spawned != 0) {
     close(pipeFds[0]);
-    throw std::runtime_error("cannot run espeak-ng (is it installed?)");
+    throw std::runtime_error("cannot run " + espeak);
   }
   std::string wav;
   char buffer[65536];
@@ -186,15 +186,15 @@ std::vector<VoiceLine> FindVoiceLines(const std::string& scenario) {
   return out;
 }
 
-std::vector<SoundJob> VoiceJobs(const std::vector<VoiceLine>& lines) {
+std::vector<SoundJob> VoiceJobs(const std::vector<VoiceLine>& lines, const std::string& espeak) {
   std::vector<SoundJob> jobs;
   for (const VoiceLine& v : lines) {
-    jobs.push_back({"voice/" + v.name + ".ogg", [v] {
+    jobs.push_back({"voice/" + v.name + ".ogg", [v, espeak] {
                       Speaker s = SpeakerOf(v.name[0]);
-                      return EncodeSpeech(Speak(v.speech, s.voice, s.speed, s.pitch));
+                      return EncodeSpeech(Speak(espeak, v.speech, s.voice, s.speed, s.pitch));
                     }});
   }
-  jobs.push_back({"voice/V_TEST.ogg", [] { return EncodeSpeech(Speak("ぼいすのてすとです。", "ja+f2", 160, 60)); }});
+  jobs.push_back({"voice/V_TEST.ogg", [espeak] { return EncodeSpeech(Speak(espeak, "ぼいすのてすとです。", "ja+f2", 160, 60)); }});
   return jobs;
 }
 

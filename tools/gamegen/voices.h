@@ -19,7 +19,8 @@ struct VoiceLine {
 // The voice lines of a UTF-8 scenario; throws when a voiced line cannot be spoken.
 std::vector<VoiceLine> FindVoiceLines(const std::string& scenario);
 
-// The voice files of those lines plus the settings' voice test "V_TEST".
-std::vector<SoundJob> VoiceJobs(const std::vector<VoiceLine>& lines);
+// The voice files of those lines plus the settings' voice test "V_TEST", spoken by the
+// espeak-ng program at that path.
+std::vector<SoundJob> VoiceJobs(const std::vector<VoiceLine>& lines, const std::string& espeak);
 
 }  // namespace gamegen
