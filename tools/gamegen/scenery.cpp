@@ -167,6 +167,15 @@ Canvas Festival() {
     c.FillRect(static_cast<int>(x + 30), static_cast<int>(roof + 60), 40, 50, {250, 200, 120, 255});
   }
   c.FillRect(0, 470, kW, 130, {70, 60, 64, 255});
+  for (int k = 0; k < 4; ++k) {  // night stalls with striped awnings
+    double x = 30 + k * 200;
+    c.FillRect(static_cast<int>(x), 400, 150, 80, {90, 60, 50, 255});
+    c.Glow(x + 75, 440, 90, {255, 200, 120, 90});
+    for (int stripe = 0; stripe < 6; ++stripe)
+      c.FillPolygon({{x - 10 + stripe * 28.3, 380}, {x + 18.3 + stripe * 28.3, 380}, {x + 14 + stripe * 25, 404}, {x - 6 + stripe * 25, 404}},
+                    stripe % 2 ? Rgba{240, 240, 230, 255} : Rgba{200, 60, 60, 255});
+    c.FillRect(static_cast<int>(x + 10), 410, 130, 30, {250, 220, 160, 255});
+  }
   for (int k = 0; k < 11; ++k) {
     double x = 20 + k * 78, y = 250 + 30 * std::sin(k * 0.9);
     if (k) c.Line({x - 78, 250 + 30 * std::sin((k - 1) * 0.9) - 18}, {x, y - 18}, 1.5, {30, 20, 20, 255});
