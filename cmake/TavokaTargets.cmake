@@ -13,7 +13,7 @@ if(TAVOKA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TAVOKA_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -1,24 +1,24 @@
-// Reads arbitrary bytes as tavoka.ini and as a response file of the command line.
-#include <unistd.h>
-
+// Reads arbitrary bytes as tavoka.ini and as a response file of the command line, from a file
+// in memory.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 #include "app/cmdline.h"
 #include "app/settings.h"
+#include "support/memory_file.h"
+#include "support/quiet_reports.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  support::SilenceReports();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/tavoka_settings_fuzz_" + std::to_string(getpid()) + ".ini";
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
-
+  static const support::MemoryFile file("tavoka_settings_fuzz");
+  if (!file.Hold(data, size)) return 0;
   g_CmdLine = "tavoka";
-  ReadSettings(path);
-  CmdLine line("@" + path);
+  ReadSettings(file.Path());
+  CmdLine line("@" + file.Path());
   while (line.NextArg()) {
   }
   return 0;

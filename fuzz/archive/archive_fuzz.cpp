@@ -1,15 +1,11 @@
 // Mounts the input as a VQX archive and does everything a caller can: lookups, opening,
-// seeking and reading entries, nested archives, listing, mapping and whole-file loading. The
-// input is also decoded as an LZSS stream.
-#include <unistd.h>
-
+// seeking and reading entries, nested archives, listing, mapping and whole-file loading.
 #include <cstdint>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "archive/archive.h"
-#include "archive/lzss.h"
+#include "support/memory_file.h"
+#include "support/quiet_reports.h"
 
 namespace {
 
@@ -25,6 +21,24 @@ void UseFile(IArchiveFile* file) {
   if (IArchiveFile* copy = file->Duplicate()) {
     copy->Read(buffer, sizeof buffer);
     copy->Release();
+  }
+}
+
+void UseName(IArchive* archive, const char* name, int depth);
+
+// Every listed file is looked up; the first few are also opened, mapped and loaded in every
+// way. Each opening costs system calls, which would otherwise take most of an input's time.
+void UseListing(IArchive* archive, int depth) {
+  constexpr std::size_t kLookedUp = 64;
+  constexpr std::size_t kOpened = 4;
+  const std::vector<FileInfo> files = archive->EnumFiles();
+  for (std::size_t i = 0; i < files.size() && i < kLookedUp; ++i) {
+    if (i < kOpened) {
+      UseName(archive, files[i].path, depth);
+    } else {
+      archive->Exists(files[i].path);
+      archive->IsCompressed(files[i].path);
+    }
   }
 }
 
@@ -47,36 +61,26 @@ void UseName(IArchive* archive, const char* name, int depth) {
   delete[] LoadTextFile(archive, name, nullptr, &size);
   if (depth < 2) {
     if (IArchive* nested = archive->OpenArchive(name)) {
-      for (const FileInfo& info : nested->EnumFiles()) UseName(nested, info.path, depth + 1);
+      UseListing(nested, depth + 1);
       nested->Release();
     }
   }
 }
 
-std::string TempPath() {
-  static const std::string path = "/tmp/tavoka_archive_fuzz_" + std::to_string(getpid()) + ".vqx";
-  return path;
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::uint8_t> out(4096);
-  DecodeLzss(out.data(), out.size(), data, size);
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  support::SilenceReports();  // the assertion of an unknown version
+  return 0;
+}
 
-  const std::string path = TempPath();
-  if (FILE* file = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-  } else {
-    return 0;
-  }
-  if (IArchive* archive = OpenArchive(path.c_str())) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const support::MemoryFile file("tavoka_archive_fuzz");
+  if (!file.Hold(data, size)) return 0;
+  if (IArchive* archive = OpenArchive(file.Path().c_str())) {
     for (const char* name : kNames) UseName(archive, name, 0);
-    std::vector<FileInfo> files = archive->EnumFiles();
-    for (std::size_t i = 0; i < files.size() && i < 64; ++i) UseName(archive, files[i].path, 0);
+    UseListing(archive, 0);
     archive->Release();
   }
-  std::remove(path.c_str());
   return 0;
 }

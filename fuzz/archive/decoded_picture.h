@@ -1,18 +1,11 @@
-// What the picture decoder targets share: boxes and debug lines answered quietly, and a read of
-// the colour table and of both ends of every row that a decoded picture's header claims, so that
-// a short block shows up under the sanitizer without spending seconds on a large picture.
+// What the picture decoder targets share: a read of the colour table and of both ends of every
+// row that a decoded picture's header claims, so that a short block shows up under the sanitizer
+// without spending seconds on a large picture.
 #pragma once
 
 #include <cstdint>
 
 #include "archive/image_dib.h"
-#include "platform/debug_output.h"
-#include "platform/message_box.h"
-
-inline void SilenceReports() {
-  platform::SetMessageBoxPresenter([](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
-  platform::SetDebugSink([](const char*) {});
-}
 
 inline void TouchPicture(const PackedDib* dib) {
   if (!dib) return;

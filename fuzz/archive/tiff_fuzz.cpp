@@ -4,9 +4,10 @@
 
 #include "archive/image_decode.h"
 #include "decoded_picture.h"
+#include "support/quiet_reports.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SilenceReports();
+  support::SilenceReports();
   return 0;
 }
 

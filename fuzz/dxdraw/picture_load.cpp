@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dxdraw/surface.h"
+#include "support/quiet_reports.h"
 
 namespace {
 
@@ -14,6 +15,11 @@ void Touch(DxDraw::DxSurface* surface) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  support::SilenceReports();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (int bits : {16, 32}) {

@@ -51,11 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StreamSlot slot;
     control->SetupSlot(&slot);
     slot.flags |= kStreamLoop;
-    // A few blocks, looped, so a rewind and a damaged tail are both reached; bounded by size.
-    std::uint32_t block = std::min<std::uint32_t>(slot.block, 1u << 16);
+    // Three blocks, looped, so that a rewind and a damaged tail are both reached. Each rewind sets
+    // the decoder up anew, which is most of the time an input takes: a block is at most half the
+    // stream, so that the loop comes round within the blocks, and at most 4 KB.
+    std::uint32_t block = std::min<std::uint32_t>(slot.block, 1u << 12);
+    if (slot.total / 2 >= 4) block = std::min(block, slot.total / 2 & ~3u);
     if (block >= 4) {
       std::vector<std::uint8_t> out(block);
-      for (int i = 0; i < 8; ++i) control->Fill(&slot, out.data(), block);
+      for (int i = 0; i < 3; ++i) control->Fill(&slot, out.data(), block);
     }
   }
   control->Release();

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "platform/audio_fake.h"
-#include "platform/debug_output.h"
 #include "sound/wave.h"
+#include "support/quiet_reports.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::SetDebugSink([](const char*) {});
+  support::SilenceReports();
   return 0;
 }
 

@@ -1,8 +1,9 @@
 // Compiles the input as a script and reads it as a jump and judge table file, then judges every
-// table number; scripts and iv.txt are outside input. Errors must come out as exceptions of the
+// number the tables hold; scripts and iv.txt are outside input. Errors must come out as exceptions of the
 // engine, and nothing may leak.
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "foundation/exception.h"
@@ -23,7 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       group.LoadJudgeTables(text, "iv.txt");
     } catch (const ExceptionHandle&) {
     }
-    for (int n = -21; n <= 20; ++n) {
+    // The numbers whose labels the script holds, and one number the tables lack, so that a throw
+    // (each costs the sanitizer a walk of the stack) stays rare.
+    std::set<std::int32_t> numbers{-1};
+    auto hasLabel = [&](const std::string& label) { return group.FindLabel(label.c_str()) != nullptr; };
+    for (const auto* record = group.judgeTable.Head(); record && numbers.size() < 32; record = record->Next())
+      if (hasLabel(record->label)) numbers.insert(record->number);
+    for (std::int32_t n = 0; n < 32; ++n)
+      if (const auto* entry = group.jumpTable.GetAt(n); entry && hasLabel(entry->label)) numbers.insert(n);
+    for (std::int32_t n : numbers) {
       try {
         group.Judge(n);
       } catch (const TextScript::ScriptError2&) {

@@ -15,9 +15,9 @@ std::string Padded(const std::string& text) {
   return padded;
 }
 
-bool SameName(const std::uint8_t* stored, const std::string& request) {
+bool SameName(const std::uint8_t* stored, const std::string& padded) {
   std::string_view name(reinterpret_cast<const char*>(stored), kVqxName5Size);
-  return platform::EqualsNoCaseAscii(name, Padded(request));
+  return platform::EqualsNoCaseAscii(name, padded);
 }
 
 }  // namespace
@@ -44,13 +44,14 @@ CVqxArchive::Entry CArchive5::GetEntry(std::size_t index) const {
 }
 
 long CArchive5::FindDir(const Entry& range, const std::string& component) const {
+  const std::string padded = Padded(component);
   for (std::uint32_t i = 0; i < range.unpackedSize; ++i) {
     const VqxEntry5& e = m_entries[range.sector + i];
     if (!(e.name[0] & kVqxFolderFlag5)) continue;
     std::uint8_t name[kVqxName5Size];
     std::memcpy(name, e.name, sizeof name);
     name[0] &= static_cast<std::uint8_t>(~kVqxFolderFlag5);
-    if (SameName(name, component)) return static_cast<long>(range.sector + i);
+    if (SameName(name, padded)) return static_cast<long>(range.sector + i);
   }
   return -1;
 }
@@ -58,8 +59,9 @@ long CArchive5::FindDir(const Entry& range, const std::string& component) const 
 // The stored bytes as they stand, folder flag included: a file whose name begins with a
 // double-byte character carries bit 7 too, so this version cannot tell it from a folder.
 long CArchive5::FindFile(const Entry& range, const std::string& leaf, bool) const {
+  const std::string padded = Padded(leaf);
   for (std::uint32_t i = 0; i < range.unpackedSize; ++i)
-    if (SameName(m_entries[range.sector + i].name, leaf)) return static_cast<long>(range.sector + i);
+    if (SameName(m_entries[range.sector + i].name, padded)) return static_cast<long>(range.sector + i);
   return -1;
 }
 

@@ -41,11 +41,11 @@ std::string XmlTrimSpace(std::string_view text) {
 }
 
 void XmlParser::AddEntity(std::string_view name, std::string_view value) {
-  entities_.try_emplace(platform::FoldCaseAscii(name), value);
+  entities_.try_emplace(platform::UpperCaseAscii(name), value);
 }
 
 std::string XmlParser::LookupEntity(std::string_view name) const {
-  auto found = entities_.find(platform::FoldCaseAscii(name));
+  auto found = entities_.find(platform::UpperCaseAscii(name));
   return found == entities_.end() ? "?" : found->second;
 }
 

@@ -55,15 +55,25 @@ std::string MatchComponent(const std::string& folder, const std::string& name) {
   return found;
 }
 
-std::string JoinResolved(std::string folder, const std::vector<std::string>& utf8Parts) {
+// The parts joined under folder ("." dropped), each matched in its folder when match is set.
+std::string JoinParts(std::string folder, const std::vector<std::string>& utf8Parts, bool match) {
   for (const std::string& part : utf8Parts) {
     if (part == ".") continue;
-    std::string matched = MatchComponent(folder, part);
-    if (folder.empty()) folder = matched;
-    else if (folder == "/") folder += matched;
-    else folder += "/" + matched;
+    std::string name = match ? MatchComponent(folder, part) : part;
+    if (folder.empty()) folder = name;
+    else if (folder == "/") folder += name;
+    else folder += "/" + name;
   }
   return folder;
+}
+
+// A path that exists as written matches exactly at every component: one look instead of one per
+// component.
+std::string JoinResolved(const std::string& folder, const std::vector<std::string>& utf8Parts) {
+  std::string exact = JoinParts(folder, utf8Parts, false);
+  struct stat st;
+  if (!exact.empty() && lstat(exact.c_str(), &st) == 0) return exact;
+  return JoinParts(folder, utf8Parts, true);
 }
 
 bool HasDrive(std::string_view path) {

@@ -98,16 +98,20 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, Sectio
 
 }  // namespace
 
-std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
-                             std::string_view path) {
-  std::optional<std::vector<std::string>> lines = ReadLines(ToNativePath(path));
-  if (lines) {
-    if (std::optional<SectionSpan> span = FindSection(*lines, section)) {
-      if (std::optional<std::size_t> index = FindKey(*lines, *span, key))
-        return Bounded(Unquote(KeyValue((*lines)[*index])->second));
-    }
+ProfileFile::ProfileFile(std::string_view path)
+    : lines_(ReadLines(ToNativePath(path)).value_or(std::vector<std::string>{})) {}
+
+std::string ProfileFile::Get(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+  if (std::optional<SectionSpan> span = FindSection(lines_, section)) {
+    if (std::optional<std::size_t> index = FindKey(lines_, *span, key))
+      return Bounded(Unquote(KeyValue(lines_[*index])->second));
   }
   return Bounded(Trim(defaultValue));
+}
+
+std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                             std::string_view path) {
+  return ProfileFile(path).Get(section, key, defaultValue);
 }
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,

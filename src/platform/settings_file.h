@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +15,17 @@ inline constexpr std::size_t kProfileValueMax = 255;
 // the file, the section or the key is missing.
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                              std::string_view path);
+
+// A settings file read once for a run of look-ups, each as GetProfileString would answer it.
+class ProfileFile {
+ public:
+  // A missing or unreadable file holds nothing.
+  explicit ProfileFile(std::string_view path);
+  std::string Get(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+
+ private:
+  std::vector<std::string> lines_;
+};
 
 // Sets key in section to value, adding the section and the key when they are missing; false
 // when the file cannot be written.

@@ -36,15 +36,6 @@ int CompareNoCaseAscii(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-std::string FoldCaseAscii(std::string_view text) {
-  std::string key(text);
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(key[i]))) ++i;
-    else key[i] = ToUpperAscii(key[i]);
-  }
-  return key;
-}
-
 bool EqualsNoCaseUtf8(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ToUpperAscii(x) == ToUpperAscii(y); });
@@ -96,9 +87,16 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
   return ok;
 }
 
+// ASCII is the same in CP932 and UTF-8 (iconv's CP932 keeps 0x5C and 0x7E as they are): most
+// names and paths need no converter.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
+  if (IsAscii(cp932)) return std::string(cp932);
   std::string out;
   Convert("UTF-8", "CP932", cp932, out, [](std::string& o, std::size_t) -> std::size_t {
     o += '?';
@@ -108,6 +106,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
   std::string out;
   if (!Convert("CP932", "UTF-8", utf8, out, [](std::string&, std::size_t) -> std::size_t { return 0; }))
     return std::nullopt;

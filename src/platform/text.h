@@ -19,17 +19,15 @@ constexpr char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cas
 // byte that looks like a letter is never folded. Returns <0, 0, >0 like strcmp.
 int CompareNoCaseAscii(std::string_view a, std::string_view b);
 inline bool EqualsNoCaseAscii(std::string_view a, std::string_view b) { return CompareNoCaseAscii(a, b) == 0; }
-// The text with the ASCII letters upper-cased outside double-byte characters: two texts give the
-// same key exactly when EqualsNoCaseAscii holds, so the key can index a hash table.
-std::string FoldCaseAscii(std::string_view text);
-
-// The text with its ASCII letters upper-cased; double-byte characters are kept whole.
-std::string UpperCaseAscii(std::string_view text);
 
 // The same for UTF-8 text (names on disk, font families): every ASCII letter folds, byte by byte,
 // since no byte of a UTF-8 multi-byte character is ASCII. The CP932 rule above misreads such
 // bytes as lead bytes and would leave the letter after them unfolded.
 bool EqualsNoCaseUtf8(std::string_view a, std::string_view b);
+
+// The text with its ASCII letters upper-cased; double-byte characters are kept whole. Two texts
+// give the same result exactly when EqualsNoCaseAscii holds, so it can key a hash table.
+std::string UpperCaseAscii(std::string_view text);
 
 // Length of the longest prefix of text that holds at most maxBytes bytes and does not end
 // inside a double-byte character.

@@ -36,8 +36,11 @@ TEST(Lzss, DecodesTheVectors) {
       {"the next flag byte after eight items", Bytes({0xFF, '1', '2', '3', '4', '5', '6', '7', '8', 0x01, '9'}), "123456789"},
       {"nothing", {}, ""},
   };
+  int seed = 0;
   for (const LzssCase& c : cases) {
     SCOPED_TRACE(c.what);
+    support::AddFuzzSeed("lzss_fuzz", "vector" + std::to_string(++seed),
+                         std::string(c.source.begin(), c.source.end()));
     std::vector<std::uint8_t> out(c.expected.size() + 4, 0xAA);
     std::optional<std::size_t> produced = DecodeLzss(out.data(), out.size(), c.source.data(), c.source.size());
     ASSERT_TRUE(produced);
@@ -69,6 +72,7 @@ TEST(Lzss, TheEncoderRoundTripsAndStaysWithinTheBound) {
   for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i % 37) + " of the story\n";
   for (const std::string& data : {text, NoiseBytes(20000), std::string(100000, 'z'), std::string("ab")}) {
     std::string packed = support::EncodeLzss(data);
+    if (packed.size() <= 16384) support::AddFuzzSeed("lzss_fuzz", "encoded" + std::to_string(data.size()), packed);
     EXPECT_LE(data.size(), MaxLzssOutput(packed.size()));
     std::vector<std::uint8_t> out(data.size());
     std::optional<std::size_t> produced = DecodeLzss(out.data(), out.size(),

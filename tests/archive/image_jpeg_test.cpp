@@ -164,16 +164,17 @@ TEST(LoadJpegFromMemory, PicturesTooLargeForABlockAreRefusedBeforeDecoding) {
   }
 }
 
-// A progressive 8192 x 8192 grey picture of 10,000 scans without data (100 KB): every scan walks
-// the whole picture, so the decoder stops after a bounded number of them.
-std::string ManyEmptyScans(int scans) {
+// A progressive grey picture of the given side made of scans without data: every scan walks the
+// whole picture, so the decoder stops after a bounded number of them.
+std::string ManyEmptyScans(int scans, std::uint16_t side) {
   auto segment = [](std::uint8_t marker, const std::string& body) {
     const std::size_t length = body.size() + 2;
     return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8), static_cast<char>(length)} + body;
   };
   std::string file = "\xFF\xD8";
   file += segment(0xDB, std::string(1, '\0') + std::string(64, '\x01'));                  // one quantisation table
-  file += segment(0xC2, std::string("\x08\x20\x00\x20\x00\x01\x01\x11\x00", 9));        // SOF2, 8192 x 8192
+  const char h = static_cast<char>(side >> 8), l = static_cast<char>(side & 0xFF);
+  file += segment(0xC2, std::string{'\x08', h, l, h, l, '\x01', '\x01', '\x11', '\x00'});  // SOF2
   file += segment(0xC4, std::string("\x00\x01", 2) + std::string(15, '\0') + std::string(1, '\0'));  // DC table
   const std::string scan = segment(0xDA, std::string("\x01\x01\x00\x00\x00\x00", 6));  // DC first, no data
   for (int i = 0; i < scans; ++i) file += scan;
@@ -181,8 +182,9 @@ std::string ManyEmptyScans(int scans) {
 }
 
 TEST(LoadJpegFromMemory, AProgressivePictureOfEndlessScansStops) {
-  const std::string file = ManyEmptyScans(10000);
-  support::AddFuzzSeed("jpeg_fuzz", "many_scans", ManyEmptyScans(200));
+  // 10,000 scans of an 8192 x 8192 picture in 100 KB.
+  const std::string file = ManyEmptyScans(10000, 8192);
+  support::AddFuzzSeed("jpeg_fuzz", "many_scans", ManyEmptyScans(200, 64));
   platform::MessageBoxRecorder boxes;
   EXPECT_EQ(LoadJpegFromMemory(file.data(), file.size()), nullptr);
   ASSERT_EQ(boxes.Boxes().size(), 1u);

@@ -86,7 +86,7 @@ class FolderWalk {
       throw std::runtime_error(path.string() + ": a name whose second character is \":\" reads as a drive");
 
     // The lookup compares names without ASCII case; version 5 pads them with blanks.
-    std::string key = platform::FoldCaseAscii(*name);
+    std::string key = platform::UpperCaseAscii(*name);
     if (writer_.Version() == 5) key.erase(key.find_last_not_of(' ') + 1);
     auto [first, added] = seen.try_emplace(key, path);
     if (!added)

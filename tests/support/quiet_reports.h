@@ -1,0 +1,15 @@
+// Message boxes answered at once and debug lines dropped, for fuzz targets: a reader of bad input
+// reports it, and millions of reports would only fill the log.
+#pragma once
+
+#include "platform/debug_output.h"
+#include "platform/message_box.h"
+
+namespace support {
+
+inline void SilenceReports() {
+  platform::SetMessageBoxPresenter([](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
+  platform::SetDebugSink([](const char*) {});
+}
+
+}  // namespace support
