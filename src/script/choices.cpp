@@ -15,6 +15,7 @@
 #include "dxdraw/sprite.h"
 #include "dxdraw/surface.h"
 #include "foundation/exception.h"
+#include "script/choices.h"
 #include "script/player_wait.h"
 #include "script/game_state.h"
 #include "script/menu_items.h"
@@ -35,19 +36,14 @@ constexpr std::uint32_t kChoiceWhite = 0xFFFFFF;
 constexpr std::uint32_t kChoiceHover = 0xFF0000;
 constexpr std::uint32_t kFrameBlit = 0x10002;
 
-struct Choice {
-  int x, y, width;
+struct Choice : ChoiceGeometry {
   std::string text;
-  RECT hit;
 };
 
 Choice MakeChoice(int index, const char* text) {
   Choice c;
   c.text = text;
-  c.width = 16 * static_cast<int>(c.text.size());
-  c.x = (720 - c.width) / 2;
-  c.y = 42 * index;
-  c.hit = c.width < 416 ? RECT{192, 148 + c.y, 608, 188 + c.y} : RECT{c.x + 40, 148 + c.y, c.x + 40 + c.width, 188 + c.y};
+  static_cast<ChoiceGeometry&>(c) = ChoiceAt(index, c.text.size());
   return c;
 }
 
@@ -99,27 +95,6 @@ std::vector<ScriptStateNode*> QuestionNodes(ScriptStateNode* first) {
   for (ScriptStateNode* node = first; node && node->opcode == TextScript::OP_SEL; node = node->Next())
     nodes.push_back(node);
   return nodes;
-}
-
-// A route button: its pictures and where it sits.
-struct RouteButton {
-  const char* name;
-  int x, right, judge;
-};
-
-std::vector<RouteButton> RouteLayout() {
-  bool ab = GetIntValue("A010", 0) || GetIntValue("B010", 0);
-  bool cd = GetIntValue("C010", 0) || GetIntValue("D010", 0);
-  std::vector<RouteButton> buttons;
-  if (ab)
-    buttons.push_back({"AB", 36, 392, 5});
-  else
-    buttons.insert(buttons.end(), {{"A", 36, 206, 1}, {"B", 222, 392, 2}});
-  if (cd)
-    buttons.push_back({"CD", 408, 764, 6});
-  else
-    buttons.insert(buttons.end(), {{"C", 408, 578, 3}, {"D", 594, 764, 4}});
-  return buttons;
 }
 
 // A picture of the script archive and the sprite over it, added to the screen; both go when it
@@ -220,6 +195,30 @@ int ChooseRoute() {
 }
 
 }  // namespace
+
+ChoiceGeometry ChoiceAt(int index, std::size_t textBytes) {
+  ChoiceGeometry c;
+  c.width = 16 * static_cast<int>(textBytes);
+  c.x = (720 - c.width) / 2;
+  c.y = 42 * index;
+  c.hit = c.width < 416 ? RECT{192, 148 + c.y, 608, 188 + c.y} : RECT{c.x + 40, 148 + c.y, c.x + 40 + c.width, 188 + c.y};
+  return c;
+}
+
+std::vector<RouteButton> RouteLayout() {
+  bool ab = GetIntValue("A010", 0) || GetIntValue("B010", 0);
+  bool cd = GetIntValue("C010", 0) || GetIntValue("D010", 0);
+  std::vector<RouteButton> buttons;
+  if (ab)
+    buttons.push_back({"AB", 36, 392, 5});
+  else
+    buttons.insert(buttons.end(), {{"A", 36, 206, 1}, {"B", 222, 392, 2}});
+  if (cd)
+    buttons.push_back({"CD", 408, 764, 6});
+  else
+    buttons.insert(buttons.end(), {{"C", 408, 578, 3}, {"D", 594, 764, 4}});
+  return buttons;
+}
 
 ScriptStateNode* ScriptStateNode_App::ExecuteSel() {
   std::vector<ScriptStateNode*> nodes = QuestionNodes(this);
