@@ -97,6 +97,8 @@ int Voices(const std::string& scenarioPath, const fs::path& sound, const std::st
   } catch (const std::exception& e) {
     throw std::runtime_error(scenarioPath + ":" + e.what());
   }
+  // The folder holds the voices of this scenario only: a renamed line leaves no old file behind.
+  fs::remove_all(sound / "voice");
   WriteSounds(VoiceJobs(lines, espeak), sound);
   return 0;
 }
