@@ -2,13 +2,18 @@
 // reports it, and millions of reports would only fill the log.
 #pragma once
 
+#include <optional>
+
 #include "platform/debug_output.h"
 #include "platform/message_box.h"
 
 namespace support {
 
 inline void SilenceReports() {
-  platform::SetMessageBoxPresenter([](const platform::MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
+  platform::SetWindowMessageBoxPresenter([](const platform::MessageBoxRequest& request) {
+    return std::optional<platform::MessageBoxResult>(
+        platform::ButtonsOf(request.buttons)[platform::DefaultButtonIndex(request)]);
+  });
   platform::SetDebugSink([](const char*) {});
 }
 
