@@ -1,7 +1,8 @@
 // scriptcheck: compiles a game's tables and scenario as the engine does and checks that every
 // label a command, a table or scene replay names exists behind a page break, and that every
 // picture and sound the scenario names is in the game's folders, and that no page holds two
-// messages or closes its message before the player has read it.
+// messages or closes its message before the player has read it, and the run-time rules that
+// can be seen in the text: PST numbers, runs of three RJP, questions of at most three SEL.
 //   scriptcheck SCRIPT_DATA_DIR SCRIPT_SOUND_DIR
 //   scriptcheck --archive ARCHIVE FOLDER
 // The folders hold the development form of the game (Shift-JIS texts). The second form reads a
@@ -122,7 +123,20 @@ void CheckScenario(ScriptStateGroup& group, Checker& check) {
         // These close the window (or leave the scene) without waiting for the player.
         if (messageOnPage) Problem(where, "the message on this page is taken away before the player reads it");
         break;
-      case OP_JMP: case OP_RJP: case OP_SEL: check.Label(group, where, node->Param(0)); break;
+      case OP_JMP: check.Label(group, where, node->Param(0)); break;
+      case OP_RJP: case OP_SEL: {
+        check.Label(group, where, node->Param(0));
+        // The first of a run of these commands stands for the whole run.
+        if (node->Prev() && node->Prev()->opcode == node->opcode) break;
+        int run = 0;
+        for (ScriptStateNode* n = node; n && n->opcode == node->opcode; n = n->Next()) ++run;
+        if (node->opcode == OP_RJP && run != 3) Problem(where, "RJP: ジャンプ先を３つ指定してください。");
+        if (node->opcode == OP_SEL && run > 3) Problem(where, "a question has at most three choices");
+        break;
+      }
+      case OP_PST:
+        if (!std::isdigit(static_cast<unsigned char>(node->Param(1)[0]))) Problem(where, "数値を指定してください。");
+        break;
       case OP_PJP: check.Label(group, where, node->Param(2)); break;
       case OP_GRP: {
         std::string name = node->Param(0);
