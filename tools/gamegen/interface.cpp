@@ -1,7 +1,7 @@
 #include "interface.h"
 
-#include <cmath>
-#include <stdexcept>
+#include <algorithm>
+#include <cstdio>
 
 #include "figures.h"
 #include "scenery.h"

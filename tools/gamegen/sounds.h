@@ -1,5 +1,5 @@
-// The game's sounds: four music tracks (bgm/), the script's effects (se/), the two system
-// sounds of system.vqx, and the voices (voice/) spoken by espeak-ng from the scenario's lines.
+// The game's synthesised sounds: four music tracks (bgm/), the script's effects (se/) and the
+// two system sounds of system.vqx. The voices (voice/) are voices.h's.
 #pragma once
 
 #include <vector>
