@@ -2,7 +2,8 @@
 // label a command, a table or scene replay names exists behind a page break, and that every
 // picture and sound the scenario names is in the game's folders, and that no page holds two
 // messages or closes its message before the player has read it, and the run-time rules that
-// can be seen in the text: PST numbers, runs of three RJP, questions of at most three SEL.
+// can be seen in the text: PST numbers, runs of three RJP, questions of at most three SEL, no
+// "＃" separator swallowed by the text above it.
 //   scriptcheck SCRIPT_DATA_DIR SCRIPT_SOUND_DIR
 //   scriptcheck --archive ARCHIVE FOLDER
 // The folders hold the development form of the game (Shift-JIS texts). The second form reads a
@@ -10,6 +11,7 @@
 // every PNG decoded. Exit status 1 and one line per problem when something is wrong.
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,6 +120,8 @@ void CheckScenario(ScriptStateGroup& group, Checker& check) {
         // The next message clears the window at once: the player never gets to read this one.
         if (messageOnPage) Problem(where, "a second message on one page replaces the first without a wait");
         messageOnPage = true;
+        // Right after text, a line beginning with the full-width number sign is more text.
+        if (std::strstr(node->Param(0), "\n＃")) Problem(where, "a \"＃\" line right after text is shown as text");
         break;
       case OP_TOF: case OP_SSL: case OP_END: case OP_END1: case OP_END2:
         // These close the window (or leave the scene) without waiting for the player.
