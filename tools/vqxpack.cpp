@@ -5,6 +5,7 @@
 // only once it is written whole; on any error ARCHIVE is left as it was and the exit code is 1.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -14,6 +15,13 @@
 #include "support/vqx_writer.h"
 
 namespace {
+
+[[noreturn]] void StopOnSignal(int signal) {
+  support::RemovePartialArchive();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  std::_Exit(128 + signal);
+}
 
 int Usage() {
   std::fprintf(stderr, "usage: vqxpack [-5|-6] [-s] [-c none|zlib|lzss] FOLDER ARCHIVE\n");
@@ -45,6 +53,7 @@ int main(int argc, char** argv) {
   // Past a file-size limit a write fails with EFBIG instead of the signal ending the program,
   // so that the temporary file is removed.
   std::signal(SIGXFSZ, SIG_IGN);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, StopOnSignal);
   try {
     support::VqxWriter writer(version, flags);
     support::AddFolderTree(writer, argv[i], method != "none", [](const std::string& warning) {

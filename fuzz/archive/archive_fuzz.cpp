@@ -24,44 +24,47 @@ void UseFile(IArchiveFile* file) {
   }
 }
 
-void UseName(IArchive* archive, const char* name, int depth);
+// Opening an entry costs system calls, which would take most of an input's time: every name is
+// looked up, but only the first few that exist are opened, loaded and mapped, across the archive
+// and its nested ones.
+struct Uses {
+  int opens = 3;
+  int mappings = 1;
+};
 
-// Every listed file is looked up; the first few are also opened, mapped and loaded in every
-// way. Each opening costs system calls, which would otherwise take most of an input's time.
-void UseListing(IArchive* archive, int depth) {
+void UseName(IArchive* archive, const char* name, int depth, Uses& uses);
+
+// Every listed file is looked up and used while the uses last.
+void UseListing(IArchive* archive, int depth, Uses& uses) {
   constexpr std::size_t kLookedUp = 64;
-  constexpr std::size_t kOpened = 4;
   const std::vector<FileInfo> files = archive->EnumFiles();
-  for (std::size_t i = 0; i < files.size() && i < kLookedUp; ++i) {
-    if (i < kOpened) {
-      UseName(archive, files[i].path, depth);
-    } else {
-      archive->Exists(files[i].path);
-      archive->IsCompressed(files[i].path);
-    }
-  }
+  for (std::size_t i = 0; i < files.size() && i < kLookedUp; ++i) UseName(archive, files[i].path, depth, uses);
 }
 
-void UseName(IArchive* archive, const char* name, int depth) {
-  archive->Exists(name);
+void UseName(IArchive* archive, const char* name, int depth, Uses& uses) {
   archive->IsCompressed(name);
+  if (!archive->Exists(name) || uses.opens == 0) return;
+  --uses.opens;
   if (IArchiveFile* file = archive->OpenFile(name)) {
     UseFile(file);
     file->Release();
   }
-  if (IMappingFile* mapping = archive->OpenMapping(name)) {
-    if (const void* view = mapping->MapView(0, 0)) {
-      volatile std::uint8_t first = *static_cast<const std::uint8_t*>(view);
-      (void)first;
+  if (uses.mappings > 0) {
+    if (IMappingFile* mapping = archive->OpenMapping(name)) {
+      --uses.mappings;
+      if (const void* view = mapping->MapView(0, 0)) {
+        volatile std::uint8_t first = *static_cast<const std::uint8_t*>(view);
+        (void)first;
+      }
+      mapping->Release();
     }
-    mapping->Release();
   }
   std::uint32_t size = 0;
   delete[] LoadFileToMemory(archive, name, nullptr, &size);
   delete[] LoadTextFile(archive, name, nullptr, &size);
   if (depth < 2) {
     if (IArchive* nested = archive->OpenArchive(name)) {
-      UseListing(nested, depth + 1);
+      UseListing(nested, depth + 1, uses);
       nested->Release();
     }
   }
@@ -78,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const support::MemoryFile file("tavoka_archive_fuzz");
   if (!file.Hold(data, size)) return 0;
   if (IArchive* archive = OpenArchive(file.Path().c_str())) {
-    for (const char* name : kNames) UseName(archive, name, 0);
-    UseListing(archive, 0);
+    Uses uses;
+    for (const char* name : kNames) UseName(archive, name, 0, uses);
+    UseListing(archive, 0, uses);
     archive->Release();
   }
   return 0;

@@ -84,18 +84,31 @@ class VqxWriter::StringSink : public Sink {
   void DoAppend(const void* data, std::size_t size) override { image.append(static_cast<const char*>(data), size); }
 };
 
+namespace {
+
+// The temporary file being written, for RemovePartialArchive from a signal handler.
+char g_partialArchive[4096];
+
+}  // namespace
+
+void RemovePartialArchive() noexcept {
+  if (g_partialArchive[0]) ::unlink(g_partialArchive);
+}
+
 // A temporary file beside the output; errors name the output, which is what the caller knows.
 class VqxWriter::FileSink : public Sink {
  public:
   explicit FileSink(const std::string& output) : output_(output), temp_(output + ".XXXXXX") {
     file_.fd = ::mkstemp(temp_.data());
     if (file_.fd < 0) throw std::runtime_error(SystemError("cannot write", output_));
+    if (temp_.size() < sizeof g_partialArchive) std::memcpy(g_partialArchive, temp_.c_str(), temp_.size() + 1);
     // mkstemp makes the file private; an archive gets the usual permissions.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(file_.fd, 0666 & ~mask);
   }
   ~FileSink() override {
+    g_partialArchive[0] = '\0';
     if (!committed_) ::unlink(temp_.c_str());
   }
 

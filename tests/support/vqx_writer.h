@@ -67,6 +67,10 @@ class VqxWriter {
   Node root_;
 };
 
+// Removes the temporary file of a WriteTo that is under way; safe in a signal handler, so that a
+// packer stopped by a signal leaves nothing behind.
+void RemovePartialArchive() noexcept;
+
 // zlib's stream of bytes at the best compression.
 std::string ZlibCompress(std::string_view bytes);
 
