@@ -1,5 +1,6 @@
-// Decoding an 800 x 600 picture into a PackedDib, against each library's own decode of the same
-// file into a plain buffer.
+// Decoding pictures into PackedDibs, each timed in alternation with the library's own decode of the
+// same file into a plain buffer, over several repetitions: an 800 x 600 background as PNG and
+// JPEG, and a 300 x 600 character layer as an RGBA PNG. After the runs it prints each ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>  // jpeglib.h needs FILE
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "../pixel/game_pictures.h"
+#include "../pixel/interleaved.h"
 #include "archive/image_decode.h"
 
 namespace {
@@ -35,19 +38,32 @@ std::vector<std::uint8_t> Picture() {
   return rgb;
 }
 
-std::string EncodePng() {
-  const std::vector<std::uint8_t> rgb = Picture();
+std::string EncodePng(const std::vector<std::uint8_t>& pixels, int width, int height, png_uint_32 format) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.format = PNG_FORMAT_RGB;
+  image.width = width;
+  image.height = height;
+  image.format = format;
   png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr);
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
   std::string out(size, '\0');
-  png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr);
+  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
   out.resize(size);
   return out;
+}
+
+std::string BackgroundPng() { return EncodePng(Picture(), kWidth, kHeight, PNG_FORMAT_RGB); }
+
+// A character layer as the game's pictures store it: RGBA, alpha = 255 - T.
+std::string CharacterLayerPng() {
+  constexpr int kLayerWidth = 300, kLayerHeight = 600;
+  std::vector<std::uint32_t> layer =
+      game_pictures::Layer(kLayerWidth, kLayerHeight, 5, game_pictures::CharacterLayer);
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(layer.size() * 4);
+  for (std::uint32_t p : layer)
+    for (std::uint32_t byte : {p >> 16, p >> 8, p, 255 - (p >> 24)}) rgba.push_back(std::uint8_t(byte));
+  return EncodePng(rgba, kLayerWidth, kLayerHeight, PNG_FORMAT_RGBA);
 }
 
 std::string EncodeJpeg() {
@@ -82,7 +98,7 @@ struct PngSource {
   std::size_t at;
 };
 
-// libpng's row reader into a plain buffer, top row first.
+// libpng's row reader into a plain buffer (as large as the picture), top row first.
 void LibraryPngDecode(const std::string& file, std::vector<std::uint8_t>& out) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -96,7 +112,7 @@ void LibraryPngDecode(const std::string& file, std::vector<std::uint8_t>& out) {
   png_set_bgr(png);
   png_read_update_info(png, info);
   const std::size_t rowBytes = png_get_rowbytes(png, info);
-  for (int y = 0; y < kHeight; ++y) png_read_row(png, &out[y * rowBytes], nullptr);
+  for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y) png_read_row(png, &out[y * rowBytes], nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
 }
@@ -118,42 +134,36 @@ void LibraryJpegDecode(const std::string& file, std::vector<std::uint8_t>& out) 
   jpeg_destroy_decompress(&info);
 }
 
-void BM_DecodePngToDib(benchmark::State& state) {
-  const std::string file = EncodePng();
-  for (auto _ : state) {
-    PackedDibPtr dib = DecodePngToDib(file.data(), file.size());
-    benchmark::DoNotOptimize(dib.get());
-  }
+// Our decode against the library's of the same file.
+void PngVersusLibpng(benchmark::State& state, const char* name, std::string (*encode)()) {
+  const std::string file = encode();
+  std::vector<std::uint8_t> out(std::size_t{kWidth} * kHeight * 4);
+  interleaved::Versus(
+      state, name, [&] { benchmark::DoNotOptimize(DecodePngToDib(file.data(), file.size()).get()); },
+      [&] { LibraryPngDecode(file, out); });
 }
-BENCHMARK(BM_DecodePngToDib)->Unit(benchmark::kMillisecond);
 
-void BM_LibpngIntoBuffer(benchmark::State& state) {
-  const std::string file = EncodePng();
-  std::vector<std::uint8_t> out(std::size_t{kWidth} * kHeight * 3);
-  for (auto _ : state) {
-    LibraryPngDecode(file, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-}
-BENCHMARK(BM_LibpngIntoBuffer)->Unit(benchmark::kMillisecond);
-
-void BM_LoadJpegFromMemory(benchmark::State& state) {
-  const std::string file = EncodeJpeg();
-  for (auto _ : state) {
-    PackedDibPtr dib = LoadJpegFromMemory(file.data(), file.size());
-    benchmark::DoNotOptimize(dib.get());
-  }
-}
-BENCHMARK(BM_LoadJpegFromMemory)->Unit(benchmark::kMillisecond);
-
-void BM_LibjpegIntoBuffer(benchmark::State& state) {
+void BM_JpegVersusLibjpeg(benchmark::State& state) {
   const std::string file = EncodeJpeg();
   std::vector<std::uint8_t> out(std::size_t{kWidth} * kHeight * 3);
-  for (auto _ : state) {
-    LibraryJpegDecode(file, out);
-    benchmark::DoNotOptimize(out.data());
-  }
+  interleaved::Versus(
+      state, "jpeg", [&] { benchmark::DoNotOptimize(LoadJpegFromMemory(file.data(), file.size()).get()); },
+      [&] { LibraryJpegDecode(file, out); });
 }
-BENCHMARK(BM_LibjpegIntoBuffer)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(PngVersusLibpng, Background, "png background", BackgroundPng)->Apply(interleaved::Repeated);
+BENCHMARK_CAPTURE(PngVersusLibpng, CharacterLayerRgba, "png character", CharacterLayerPng)->Apply(interleaved::Repeated);
+BENCHMARK(BM_JpegVersusLibjpeg)->Apply(interleaved::Repeated);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  std::printf("\nFastest decode of each and its ratio to the library's own decode timed beside it:\n");
+  interleaved::PrintRatio("PNG, 800 x 600 RGB background", "png background", "libpng rows", 0);
+  interleaved::PrintRatio("PNG, 300 x 600 RGBA character layer", "png character", "libpng rows", 0);
+  interleaved::PrintRatio("JPEG, 800 x 600 background", "jpeg", "libjpeg scanlines", 0);
+  benchmark::Shutdown();
+  return 0;
+}
