@@ -34,15 +34,17 @@ inline std::map<std::string, Best>& Results() {
   return results;
 }
 
-// Runs `ours` and `anchor` alternately; the iteration time is that of `ours`.
+// Runs `ours` and `anchor` alternately; the iteration time is that of `ours`. `prepare`, when
+// given, runs untimed before each of them (for work that must start afresh every time).
 inline void Versus(benchmark::State& state, const std::string& name, const std::function<void()>& ours,
-                   const std::function<void()>& anchor) {
+                   const std::function<void()>& anchor, const std::function<void()>& prepare = nullptr) {
   Best best;
   bool anchorFirst = false;
   for (auto _ : state) {
     double took[2];
     for (int turn = 0; turn < 2; ++turn) {
       int which = turn ^ int(anchorFirst);
+      if (prepare) prepare();
       double start = Now();
       (which ? anchor : ours)();
       benchmark::ClobberMemory();
