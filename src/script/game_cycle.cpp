@@ -12,9 +12,9 @@
 #include "script/script_group_app.h"
 #include "script/save_slots.h"
 #include "script/script_image.h"
-#include "script/stand_ins.h"
 #include "script/state_records.h"
 #include "script/system_data.h"
+#include "script/title_screens.h"
 #include "textscript/run_state.h"
 #include "textscript/variables.h"
 

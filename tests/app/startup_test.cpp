@@ -38,12 +38,12 @@ TEST(ProgramCommandLine, StartsWithTheProgramsPathAndQuotesWhatNeedsIt) {
 
 TEST(Startup, ASecondCopyEndsAtOnce) {
   ProgramRun run;
-  auto held = platform::InstanceLock::Acquire(run.Folder() / kInstanceLockFile);
+  auto held = platform::InstanceLock::Acquire(run.Folder(kInstanceLockFile));
   ASSERT_TRUE(held);
   bool ran = false;
   EXPECT_EQ(run.Run("", [&] { ran = true; }), 0);
   EXPECT_FALSE(ran);
-  EXPECT_FALSE(platform::IsFile(run.Folder() / "tavoka.ini"));
+  EXPECT_FALSE(platform::IsFile(run.Folder("tavoka.ini")));
 }
 
 TEST(Startup, TheGameMainRunsInsideTheDevicesAndTheSettingsAreWrittenBack) {
@@ -93,7 +93,7 @@ TEST(Startup, AnErrorOfTheGameIsReportedAndEndsInOrder) {
               c.reported);
     EXPECT_EQ(Has(debug.Text(), " Message: broken 5\n"), c.reported);
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_TRUE(platform::IsFile(run.Folder() / "tavoka.ini"));
+    EXPECT_TRUE(platform::IsFile(run.Folder("tavoka.ini")));
     EXPECT_EQ(g_Display, nullptr);
   }
 }

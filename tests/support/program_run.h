@@ -3,8 +3,6 @@
 // afterwards. Header-only, since it sits above the shell that tests/support does not link.
 #pragma once
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,14 +16,15 @@
 #include "pixel/blit.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
+#include "support/working_folder.h"
 
 namespace support {
 
 class ProgramRun {
  public:
-  ProgramRun() {
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd)) cwd_ = cwd;
+  // The program lives in subfolder of the temp folder ("" for the temp folder itself).
+  explicit ProgramRun(const std::string& subfolder = "") : program_(subfolder.empty() ? root_.Path() : root_ / subfolder) {
+    platform::CreateFolder(program_);
     g_SelectDriver = g_ForceArchives = g_DebugLevel = g_SwitchE = g_SwitchI = 0;
     g_SoundEnable = 1;
     g_NoMmx = 0;
@@ -38,23 +37,27 @@ class ProgramRun {
   ~ProgramRun() {
     SetFramePacing(true);
     ResetGameHooks();
-    if (!cwd_.empty()) platform::SetWorkingFolder(cwd_);
   }
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
-  // The program folder; the program is "tavoka" in it.
-  const TempDir& Folder() const { return folder_; }
+  // The temp folder, and the program folder in it (the program is "tavoka" there).
+  const TempDir& Root() const { return root_; }
+  std::string Folder(const std::string& relative = "") const {
+    return relative.empty() ? program_ : program_ + "/" + relative;
+  }
 
   // WinMain with the program's path and the switches.
   int Run(const std::string& switches, const GameMainProc& gameMain) {
-    std::string line = "\"" + folder_.Path() + "/tavoka\"";
+    std::string line = "\"" + program_ + "/tavoka\"";
     if (!switches.empty()) line += " " + switches;
     return WinMain(line, gameMain);
   }
 
-  std::string Ini() const { return FileText(folder_ / "tavoka.ini"); }
-  void WriteIni(const std::string& body) const { folder_.Write("tavoka.ini", "[tavoka]\r\n" + body); }
+  std::string Ini() const { return FileText(Folder("tavoka.ini")); }
+  void WriteIni(const std::string& body) const {
+    std::ofstream(Folder("tavoka.ini"), std::ios::binary) << "[tavoka]\r\n" << body;
+  }
 
   static std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,8 +67,10 @@ class ProgramRun {
   }
 
  private:
-  TempDir folder_;
-  std::string cwd_;
+  TempDir root_;
+  std::string program_;
+  // WinMain moves into the program folder; the test's own comes back afterwards.
+  WorkingFolder working_{root_.Path()};
 };
 
 }  // namespace support

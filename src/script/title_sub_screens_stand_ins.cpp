@@ -1,0 +1,4 @@
+#include "script/title_sub_screens.h"
+
+void ConfigMenuScreen(DxDraw::DxSurface*) {}
+void ExtraMenuScreen(DxDraw::DxSurface*, DxDraw::DxSprite*) {}
