@@ -101,6 +101,7 @@ TEST(VqxPack, SkipsWhatIsNeitherFileNorFolderAndWarnsForMisreadVersion5Names) {
   dir.Write("in/sub/deep.txt", "deep");
   dir.Write("in/" + platform::Cp932ToUtf8("名前.txt"), "name");
   dir.Write("in/two words.txt", "blank");
+  dir.Write("in/blank folder/x.txt", "x");
   ASSERT_EQ(mkfifo((in + "/fifo").c_str(), 0600), 0);
   ASSERT_EQ(symlink("missing.txt", (in + "/dangling").c_str()), 0);
   ASSERT_EQ(symlink("..", (in + "/sub/up").c_str()), 0);
@@ -126,7 +127,8 @@ TEST(VqxPack, SkipsWhatIsNeitherFileNorFolderAndWarnsForMisreadVersion5Names) {
         all.find(platform::Cp932ToUtf8("名前.txt: a version-5 listing shows this file as a folder")) != std::string::npos;
     EXPECT_EQ(misread, version == 5) << all;
     EXPECT_EQ(all.find("two words.txt: a version-5 listing cuts") != std::string::npos, version == 5) << all;
-    EXPECT_EQ(packed.warnings.size(), version == 5 ? 6u : 4u) << all;
+    EXPECT_EQ(all.find("blank folder: a version-5 listing cuts") != std::string::npos, version == 5) << all;
+    EXPECT_EQ(packed.warnings.size(), version == 5 ? 7u : 4u) << all;
 
     Ref<IArchive> archive = Mount(dir, "out.vqx", packed.image);
     ASSERT_TRUE(archive);

@@ -93,16 +93,18 @@ class FolderWalk {
       throw std::runtime_error(first->second.string() + " and " + path.string() +
                                " differ only in case: an archive cannot tell them apart");
 
+    // A version-5 listing ends a name at its first blank; a file's first byte of 0x80 or more
+    // is the folder flag. (A folder's is refused by the writer.)
+    if (writer_.Version() == 5) {
+      if (name->find(' ') != std::string::npos) Warn(path, "a version-5 listing cuts this name at its blank");
+      if (!folder && static_cast<unsigned char>((*name)[0]) >= 0x80)
+        Warn(path, "a version-5 listing shows this file as a folder (its first byte is 0x80 or more)");
+    }
     const std::string archivePath = prefix + *name;
     if (folder) {
       writer_.AddFolder(archivePath);
       Add(path, archivePath + "/");
       return;
-    }
-    if (writer_.Version() == 5 && !name->empty()) {
-      if (static_cast<unsigned char>((*name)[0]) >= 0x80)
-        Warn(path, "a version-5 listing shows this file as a folder (its first byte is 0x80 or more)");
-      if (name->find(' ') != std::string::npos) Warn(path, "a version-5 listing cuts this name at its blank");
     }
     writer_.AddNativeFile(archivePath, path.string(), compress_ && !IsNestedArchive(*name));
   }

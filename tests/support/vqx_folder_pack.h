@@ -21,8 +21,8 @@ using PackWarning = std::function<void(const std::string&)>;
 // (in version 5 also in trailing blanks), a name holding "\", a top-level name whose second byte
 // is ":" (read as a drive). So are a name with no Shift-JIS form and a folder that cannot be
 // read (with the system's reason). FIFOs, sockets, devices, dangling links and links back into
-// their own folders are skipped with a warning; so is a version-5 file name that the listing
-// misreads (a first byte of 0x80 or more reads as a folder, a blank cuts the name).
+// their own folders are skipped with a warning. A version-5 name that the listing misreads is
+// warned for (a blank cuts the name, a file's first byte of 0x80 or more reads as a folder).
 void AddFolderTree(VqxWriter& writer, const std::string& nativeFolder, bool compress, const PackWarning& warn = {});
 
 }  // namespace support
