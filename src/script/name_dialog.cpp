@@ -2,22 +2,19 @@
 
 #include "app/shell_state.h"
 #include "platform/dialog.h"
+#include "msgview/draw_item.h"
 #include "platform/text.h"
 #include "script/game_state.h"
 
-namespace {
-
-std::string Bounded(const std::string& text) { return text.substr(0, platform::CharBoundaryPrefix(text, kNameEditBytes)); }
-
-}  // namespace
-
+// The edits' limit is for typing only: a longer name the dialog opens with (a default of the
+// layout file) stays whole unless the player changes it.
 NameDialog::NameDialog()
-    : familyName(Bounded(g_SystemData.familyName)), givenName(Bounded(g_SystemData.givenName)) {}
+    : familyName(HeroName(g_SystemData.familyName)), givenName(HeroName(g_SystemData.givenName)) {}
 
 void NameDialog::PressOk() {
   if (familyName.empty() || givenName.empty()) return;
-  platform::CopyBounded(g_SystemData.familyName, kNameBytes, Bounded(familyName));
-  platform::CopyBounded(g_SystemData.givenName, kNameBytes, Bounded(givenName));
+  platform::CopyBounded(g_SystemData.familyName, kNameBytes, familyName);
+  platform::CopyBounded(g_SystemData.givenName, kNameBytes, givenName);
   End(1);
 }
 

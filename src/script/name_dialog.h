@@ -1,5 +1,5 @@
-// The hero's name dialog "主人公名変更": family and given name, each at most 8 bytes, stored into
-// g_SystemData only when both are given.
+// The hero's name dialog "主人公名変更": family and given name, each typed at most 8 bytes, stored
+// into g_SystemData (up to 63 bytes) only when both are given.
 #pragma once
 
 #include <string>

@@ -125,4 +125,16 @@ TEST_F(SettingsDialogsTest, TheNameDialogNeedsBothNames) {
   EXPECT_STREQ(g_SystemData.givenName, "葵");
 }
 
+TEST_F(SettingsDialogsTest, TheNameDialogKeepsALongerNameItWasOpenedWith) {
+  // The 8-byte limit is for typing; a default name of config.xml may be longer.
+  std::strcpy(g_SystemData.familyName, "五十嵐川");
+  std::strcpy(g_SystemData.givenName, "一二三四五");
+  NameDialog dialog;
+  EXPECT_EQ(dialog.familyName, "五十嵐川");
+  dialog.PressOk();
+  EXPECT_EQ(dialog.Result(), 1);
+  EXPECT_STREQ(g_SystemData.familyName, "五十嵐川");
+  EXPECT_STREQ(g_SystemData.givenName, "一二三四五");
+}
+
 }  // namespace
