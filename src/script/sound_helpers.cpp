@@ -17,6 +17,7 @@ SoundChannel g_SoundChannels[kSoundChannelCount];
 namespace {
 
 constexpr int kBgmChannel = 0;
+constexpr int kSeChannel = 1;
 constexpr int kVoiceChannel = 3;
 constexpr int kNormalSpeed = 4096;
 constexpr std::uint32_t kVoiceHoldKeys = INPUT_MOUSE_R | INPUT_SHIFT_L | INPUT_SHIFT_R;
@@ -24,12 +25,9 @@ constexpr std::uint32_t kVoiceHoldKeys = INPUT_MOUSE_R | INPUT_SHIFT_L | INPUT_S
 constexpr int kMessageSpeeds[] = {0, 50, 200, 400};
 constexpr int kAutoSpeeds[] = {0, 1, 100, 600, 1000};
 
-// Settings volumes are 0 to 100; music and effects play at a tenth of the game's scale.
-int BgmVolume() { return g_GameSettings.EnableBgm ? g_GameSettings.BgmVolume * 255 / 100 / 10 : 0; }
-int SeVolume() { return g_GameSettings.EnableSe ? g_GameSettings.SeVolume * 255 / 100 / 10 : 0; }
-int VoiceVolume() { return g_GameSettings.EnableVoice ? g_GameSettings.VoiceVolume * 255 / 100 : 0; }
-
-void SetChannelVolume(int channel, int volume) { SetStreamVolume(GetStreamId(channel), VolumeToAttenuation(volume)); }
+int BgmVolume() { return g_GameSettings.EnableBgm ? ChannelVolume(kBgmChannel, g_GameSettings.BgmVolume) : 0; }
+int SeVolume() { return g_GameSettings.EnableSe ? ChannelVolume(kSeChannel, g_GameSettings.SeVolume) : 0; }
+int VoiceVolume() { return g_GameSettings.EnableVoice ? ChannelVolume(kVoiceChannel, g_GameSettings.VoiceVolume) : 0; }
 
 template <std::size_t N>
 int TableEntry(const int (&table)[N], int index) {
@@ -43,6 +41,13 @@ int TableIndex(const int (&table)[N], int value, int fallback) {
 }
 
 }  // namespace
+
+int ChannelVolume(int channel, int settingsVolume) {
+  int volume = settingsVolume * 255 / 100;
+  return channel == kVoiceChannel ? volume : volume / 10;
+}
+
+void SetChannelVolume(int channel, int volume) { SetStreamVolume(GetStreamId(channel), VolumeToAttenuation(volume)); }
 
 void PlayBgmOrVoice(int channel, const char* name, int force) {
   int id = GetStreamId(channel);

@@ -28,6 +28,12 @@ void PlaySe(int channel, const char* name, int loop);
 int PlayStreamFile(const char* path, IArchive* archive, int channel, int loop, int speed, std::int32_t volume,
                    std::int32_t pan);
 
+// A settings volume (0 to 100) on the game's 0 to 255 scale of a channel: music and effects play
+// at a tenth of the voice's scale.
+int ChannelVolume(int channel, int settingsVolume);
+// The running stream of the channel at a game-scale volume.
+void SetChannelVolume(int channel, int volume);
+
 // The volume of the running stream of channel 0, of 3, or of 1 and 2: the settings volume, or
 // silence when on is 0 (the stream keeps playing).
 void ApplyBgmVolume(int on);

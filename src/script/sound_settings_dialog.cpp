@@ -14,22 +14,18 @@ constexpr TrackRange kVolumeBar{0, 100, 10, false};
 std::uint8_t GameSettings::*const kVolumes[] = {&GameSettings::MainVolume, &GameSettings::BgmVolume,
                                                  &GameSettings::VoiceVolume, &GameSettings::SeVolume};
 
-// Music and effects play at a tenth of the voice's scale.
-int ChannelScale(int channel, int volume) { return channel == 3 ? volume * 255 / 100 : volume * 255 / 100 / 10; }
-
-void SetChannelVolume(int channel, int volume) {
-  SetStreamVolume(GetStreamId(channel), VolumeToAttenuation(ChannelScale(channel, volume)));
-}
+// A settings volume heard on a channel.
+void HearOnChannel(int channel, int volume) { SetChannelVolume(channel, ChannelVolume(channel, volume)); }
 
 // Bar 0 is the master volume; the others their channels.
 void HearVolume(int bar, int volume) {
   switch (bar) {
     case 0: SetMasterVolume(VolumeToAttenuation(volume * 255 / 100)); break;
-    case 1: SetChannelVolume(0, volume); break;
-    case 2: SetChannelVolume(3, volume); break;
+    case 1: HearOnChannel(0, volume); break;
+    case 2: HearOnChannel(3, volume); break;
     case 3:
-      SetChannelVolume(1, volume);
-      SetChannelVolume(2, volume);
+      HearOnChannel(1, volume);
+      HearOnChannel(2, volume);
       break;
   }
 }
@@ -56,7 +52,7 @@ void SoundSettingsDialog::PressVoiceTest() {
   g_GameSettings.EnableVoice = 1;
   PlayBgmOrVoice(3, "V_TEST", 1);
   g_GameSettings.EnableVoice = voiceOn;
-  SetChannelVolume(3, copy_.VoiceVolume);
+  HearOnChannel(3, copy_.VoiceVolume);
 }
 
 void SoundSettingsDialog::PressEffectTest() {
@@ -65,7 +61,7 @@ void SoundSettingsDialog::PressEffectTest() {
   if ((channel == 1 ? g_S1State : g_S2State).state == 2) return;
   StopStreamSlot(channel);
   PlaySe(channel, "INS02", 0);
-  SetChannelVolume(channel, copy_.SeVolume);
+  HearOnChannel(channel, copy_.SeVolume);
 }
 
 void SoundSettingsDialog::PressOk() {
