@@ -27,8 +27,6 @@ constexpr std::size_t kCommentOffset = 4;
 constexpr std::size_t kTimeOffset = 40;
 constexpr std::size_t kPageOffset = 56;
 constexpr std::size_t kThumbnailOffset = 60;
-constexpr std::size_t kPixelOffset = 100;
-constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::size_t kThumbnailPixelBytes = kThumbnailWidth * 4 * kThumbnailHeight;
 StateRecord* const kRecords[] = {&g_GrpState, &g_ChlState, &g_BgmState, &g_S1State, &g_S2State};
 
@@ -61,7 +59,7 @@ DxDraw::DxSurface* ThumbnailSource(DxDraw::DxSurface** loaded) {
 
 // The 40-byte header and the bottom-up pixels of the 140×105 thumbnail; zeros without a source.
 std::vector<std::uint8_t> MakeThumbnail() {
-  std::vector<std::uint8_t> out(kInfoHeaderSize + kThumbnailPixelBytes, 0);
+  std::vector<std::uint8_t> out(kInfoHeaderBytes + kThumbnailPixelBytes, 0);
   DxDraw::DxSurface* loaded = nullptr;
   DxDraw::DxSurface* source = ThumbnailSource(&loaded);
   std::unique_ptr<DxDraw::DxSurface> thumbnail(DxDraw::CreateSurface(32));
@@ -70,7 +68,7 @@ std::vector<std::uint8_t> MakeThumbnail() {
     RECT from{0, 0, source->Width(), source->AbsHeight()};
     thumbnail->Stretch(&to, source, &from);
     thumbnail->GetHeaderBytes(out.data());
-    std::memcpy(out.data() + kInfoHeaderSize, thumbnail->Bits(), kThumbnailPixelBytes);
+    std::memcpy(out.data() + kInfoHeaderBytes, thumbnail->Bits(), kThumbnailPixelBytes);
   }
   if (loaded) loaded->Release();
   return out;
@@ -107,7 +105,7 @@ std::vector<std::uint8_t> EncodeSave(const char* comment, const std::uint8_t* th
   const int fields[] = {now.year, now.month, now.dayOfWeek, now.day, now.hour, now.minute, now.second, now.milliseconds};
   for (int i = 0; i < 8; ++i) PutU16(out.data() + kTimeOffset + 2 * i, static_cast<std::uint16_t>(fields[i]));
   PutU32(out.data() + kPageOffset, static_cast<std::uint32_t>(g_CurrentPage));
-  std::memcpy(out.data() + kThumbnailOffset, thumbnail, kInfoHeaderSize + kThumbnailPixelBytes);
+  std::memcpy(out.data() + kThumbnailOffset, thumbnail, kInfoHeaderBytes + kThumbnailPixelBytes);
   for (const StateRecord* record : kRecords) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
     out.insert(out.end(), bytes, bytes + sizeof(StateRecord));
