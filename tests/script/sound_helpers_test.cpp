@@ -10,6 +10,7 @@
 #include "archive/archive.h"
 #include "platform/audio_fake.h"
 #include "script/game_state.h"
+#include "script/sound_settings_dialog.h"
 #include "sound/sound.h"
 #include "sound/stream_slot.h"
 #include "support/ogg_writer.h"
@@ -225,6 +226,38 @@ TEST_F(SoundHelpersTest, ApplyingAVolumeSilencesOrRestoresWithoutStopping) {
   g_GameSettings.EnableBgm = 0;
   ApplyBgmVolume(1);
   EXPECT_EQ(Attenuation(0), -10000);
+}
+
+// The sound settings dialog hears its bars at once, whatever the switches say; a cancel puts every
+// channel back through the switches.
+TEST_F(SoundHelpersTest, TheSoundDialogsBarsAreHeardAtOnceAndACancelRestoresThem) {
+  g_GameSettings.EnableBgm = 0;
+  PlayBgmOrVoice(0, "TITLE", 0);
+  PlayBgmOrVoice(3, "V001", 1);
+  ASSERT_EQ(Attenuation(0), -10000);
+  SoundSettingsDialog dialog(g_GameSettings);
+  dialog.MoveBar(1, TrackAction::kPosition, 100);  // music, at a tenth of the voice's scale
+  EXPECT_EQ(Attenuation(0), -1008);
+  dialog.MoveBar(2, TrackAction::kPosition, 0);
+  EXPECT_EQ(Attenuation(3), -10000);
+  EXPECT_TRUE(Playing(3));
+  RestoreSoundVolumes();
+  EXPECT_EQ(Attenuation(0), -10000);
+  EXPECT_EQ(Attenuation(3), 0);
+}
+
+TEST_F(SoundHelpersTest, TheEffectTestLeavesTheScriptsLoopingEffectAlone) {
+  for (StateRecord* record : {&g_S1State, &g_S2State}) *record = StateRecord{};
+  dir_.Write("se/INS02.ogg", support::EncodeOggVorbis(2, 22050, support::MakeTone(2, 22050, 22050, 440, 8000)));
+  g_GameSettings.SeVolume = 40;
+  PlaySe(1, "DOOR", 1);
+  g_S1State.state = 2;
+  SoundSettingsDialog dialog(g_GameSettings);
+  dialog.PressEffectTest();
+  EXPECT_TRUE(Playing(1));  // the looping effect goes on
+  EXPECT_TRUE(Playing(2));
+  EXPECT_EQ(Attenuation(2), -1406);
+  g_S1State = StateRecord{};
 }
 
 TEST(TextSpeedTest, IndexesRoundTripAndOthersFallBack) {
