@@ -66,14 +66,14 @@ void DrawRows(std::byte* dst, const std::byte* src, const std::byte* mask, int w
     const std::uint8_t* m = Op == kOpRuleSoft ? reinterpret_cast<const std::uint8_t*>(mask + y * maskPitch) : nullptr;
     for (int x = 0; x < width; ++x, d += 4, s += 4) {
       int t = s[3], dt = d[3];
-      if constexpr (Blend) {
-        // An invisible source leaves the destination's colour in every op (row 0 still writes
-        // T = 255); an opaque one in op 0 is the masked source's colour.
+      // An invisible source leaves the destination's colour in every op (row 0 still writes
+      // T = 255); an opaque one in op 0 is the masked source's colour. One test for both ends.
+      if (Blend && unsigned(t - 1) >= 254) {
         if (t == 255) {
           if constexpr (Row == 0 && Op != kOpBlendByDest) d[3] = 255;
           continue;
         }
-        if (Op == kOpCopy && t == 0) {
+        if (Op == kOpCopy) {
           for (int c = 0; c < 3; ++c) d[c] = s[c] & keep[c];
           d[3] = std::uint8_t(RowTransparency<Row>(0, dt));
           continue;
