@@ -39,12 +39,13 @@ struct Sse2 {
     if (_mm_testnzc_si128(v, bits)) return Bits::Some;
     return _mm_testz_si128(v, bits) ? Bits::None : Bits::All;
 #else
-    // The bytes' sign bits settle the usual mixed case first: some but not all set.
-    unsigned in = unsigned(_mm_movemask_epi8(bits)), signs = unsigned(_mm_movemask_epi8(v)) & in;
-    if (signs - 1 < in - 1) return Bits::Some;
+    // Per 32-bit lane: none or all of the bits. One branch, well predicted, settles the usual
+    // case of some lane with neither.
     R t = _mm_and_si128(v, bits);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(t, _mm_setzero_si128())) == 0xffff) return Bits::None;
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(t, bits)) == 0xffff ? Bits::All : Bits::Some;
+    R none = _mm_cmpeq_epi32(t, _mm_setzero_si128()), all = _mm_cmpeq_epi32(t, bits);
+    if (_mm_movemask_epi8(_mm_or_si128(none, all)) != 0xffff) return Bits::Some;
+    if (_mm_movemask_epi8(none) == 0xffff) return Bits::None;
+    return _mm_movemask_epi8(all) == 0xffff ? Bits::All : Bits::Some;
 #endif
   }
   static R Shr8(R v) { return _mm_srli_epi16(v, 8); }
