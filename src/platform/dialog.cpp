@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/menu.h"
 #include "platform/pacing.h"
 #include "platform/text.h"
 #include "platform/ui_glyphs.h"
@@ -44,11 +45,12 @@ DialogUi::~DialogUi() {
   if (image_) SDL_DestroyTexture(image_);
 }
 
-bool DialogUi::Button(const std::string& label) { return ImGui::Button(U(label).c_str()); }
+// Buttons show their captions without the "&" of a keyboard mnemonic, as the menus do.
+bool DialogUi::Button(const std::string& label) { return ImGui::Button(MenuLabel(label).c_str()); }
 
 bool DialogUi::Button(const std::string& label, bool enabled) {
   ImGui::BeginDisabled(!enabled);
-  bool pressed = ImGui::Button(U(label).c_str());
+  bool pressed = ImGui::Button(MenuLabel(label).c_str());
   ImGui::EndDisabled();
   return pressed && enabled;
 }
