@@ -333,7 +333,7 @@ Canvas DrawEndingPage(int page, int pages, const TextPainter& text) {
   for (int k = 0; k < 60; ++k) c.Glow((k * 131 + page * 17) % 800, (k * 71) % 600, 3 + k % 4, {255, 255, 230, 110});
   std::vector<std::pair<const char*, const char*>> credits;
   switch (page) {
-    case 1: credits = {{"ヴェルマリス", "～星潮の灯台～"}, {"", "体験版"}}; break;
+    case 1: credits = {{"", "ヴェルマリス"}, {"", "～星潮の灯台～"}, {"", "体験版"}}; break;
     case 2: credits = {{"シナリオ", "灯魚工房 企画室"}, {"グラフィック", "灯魚工房 作画機"}, {"音楽・効果音", "灯魚工房 合成室"}}; break;
     case 3: credits = {{"音声合成", "eSpeak NG"}, {"フォント", "IPAフォント"}, {"エンジン", "tavoka"}}; break;
     default: credits = {{"", "遊んでくださって"}, {"", "ありがとうございました"}}; break;
