@@ -46,11 +46,11 @@ DialogUi::~DialogUi() {
 }
 
 // Buttons show their captions without the "&" of a keyboard mnemonic, as the menus do.
-bool DialogUi::Button(const std::string& label) { return ImGui::Button(MenuLabel(label).c_str()); }
+bool DialogUi::Button(const std::string& label) { return ImGui::Button(UiCaption(label).c_str()); }
 
 bool DialogUi::Button(const std::string& label, bool enabled) {
   ImGui::BeginDisabled(!enabled);
-  bool pressed = ImGui::Button(MenuLabel(label).c_str());
+  bool pressed = ImGui::Button(UiCaption(label).c_str());
   ImGui::EndDisabled();
   return pressed && enabled;
 }

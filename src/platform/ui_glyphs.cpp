@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/menu.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -39,6 +40,12 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
 
 std::string UiText(std::string_view cp932) {
   std::string utf8 = Cp932ToUtf8(cp932);
+  NoteUiText(utf8);
+  return utf8;
+}
+
+std::string UiCaption(const std::string& caption) {
+  std::string utf8 = MenuLabel(caption);
   NoteUiText(utf8);
   return utf8;
 }

@@ -12,6 +12,9 @@ namespace platform {
 
 // A CP932 text converted for display, its characters noted.
 std::string UiText(std::string_view cp932);
+// A menu or button caption converted for display, the access key marker dropped, its
+// characters noted.
+std::string UiCaption(const std::string& caption);
 // Notes the characters of a UTF-8 text being shown (those of the basic plane).
 void NoteUiText(std::string_view utf8);
 // Moves on whenever a note adds a character: the atlas is stale when it was built before.

@@ -8,23 +8,17 @@ namespace platform {
 
 namespace {
 
-std::string Shown(const std::string& caption) {
-  std::string label = MenuLabel(caption);
-  NoteUiText(label);
-  return label;
-}
-
 int DrawItems(const std::vector<MenuItem>& items) {
   int chosen = 0;
   for (const MenuItem& item : items) {
     if (item.separator) {
       ImGui::Separator();
     } else if (!item.children.empty()) {
-      if (ImGui::BeginMenu(Shown(item.caption).c_str(), item.enabled)) {
+      if (ImGui::BeginMenu(UiCaption(item.caption).c_str(), item.enabled)) {
         if (int id = DrawItems(item.children)) chosen = id;
         ImGui::EndMenu();
       }
-    } else if (ImGui::MenuItem(Shown(item.caption).c_str(), nullptr, item.checked, item.enabled)) {
+    } else if (ImGui::MenuItem(UiCaption(item.caption).c_str(), nullptr, item.checked, item.enabled)) {
       chosen = item.id;
     }
   }
@@ -37,7 +31,7 @@ int DrawMenuBar(const Menu& menu, bool enabled) {
   int chosen = 0;
   if (ImGui::BeginMainMenuBar()) {
     for (const MenuItem& top : menu.Top()) {
-      if (ImGui::BeginMenu(Shown(top.caption).c_str(), enabled && top.enabled)) {
+      if (ImGui::BeginMenu(UiCaption(top.caption).c_str(), enabled && top.enabled)) {
         chosen = DrawItems(top.children);
         ImGui::EndMenu();
       }

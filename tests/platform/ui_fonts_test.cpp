@@ -67,6 +67,7 @@ TEST_F(UiFontsTest, ADialogsRareCharactersReachTheAtlasFromItsNextFrame) {
   int frames = 0;
   platform::RunModalDialog(*window_, "名前", [&](platform::DialogUi& ui) {
     ui.Text(rare);
+    ui.Button("∴(&A)");  // a caption, its access key marker dropped
     missing.push_back(Codes(platform::MissingUiGlyphs()));
     if (++frames == 3) ui.End(1);
   });
