@@ -1,0 +1,91 @@
+// The BGM mode screen: four tracks and an exit over one picture, the hovered one lit.
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/input_state.h"
+#include "app/shell_state.h"
+#include "dxdraw/menu_hover.h"
+#include "dxdraw/screen_surface.h"
+#include "dxdraw/sprite.h"
+#include "script/banner.h"
+#include "script/script_image.h"
+#include "script/sound_helpers.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr int kItems = 5;
+constexpr int kExit = 4;
+
+struct Item {
+  int x, y;
+  RECT source;
+  RECT hit;
+};
+constexpr Item kItemTable[kItems] = {
+    {100, 120, {0, 608, 600, 668}, {100, 120, 700, 180}},
+    {100, 225, {0, 672, 600, 732}, {100, 225, 700, 285}},
+    {100, 330, {0, 736, 600, 796}, {100, 330, 700, 390}},
+    {100, 435, {0, 800, 600, 860}, {100, 435, 700, 495}},
+    {721, 536, {608, 608, 656, 656}, {721, 536, 769, 584}},
+};
+
+struct ViewDestroy {
+  void operator()(ssView* view) const { view->Destroy(); }
+};
+struct SurfaceRelease {
+  void operator()(DxDraw::DxSurface* surface) const { surface->Release(); }
+};
+using SpritePtr = std::unique_ptr<DxDraw::DxSprite, ViewDestroy>;
+
+SpritePtr AddSprite(DxDraw::DxSurface* picture, const RECT& source, int x, int y) {
+  SpriteFrame frame{static_cast<std::uint16_t>(source.right - source.left),
+                    static_cast<std::uint16_t>(source.bottom - source.top), 0, 0, source, 0};
+  SpritePtr sprite(new DxDraw::DxSprite(picture, &frame));
+  sprite->SetPos(x, y);
+  g_Screen->AddChild(sprite.get());
+  return sprite;
+}
+
+}  // namespace
+
+void BgmModeScreen() {
+  std::unique_ptr<DxDraw::DxSurface, SurfaceRelease> picture(
+      LoadScriptImage(g_ScriptArchive, "title/bgm_mode", false, false));
+  SpritePtr background = AddSprite(picture.get(), RECT{0, 0, 800, 600}, 0, 0);
+  std::vector<SpritePtr> highlights;
+  RECT hits[kItems];
+  for (int i = 0; i < kItems; ++i) {
+    highlights.push_back(AddSprite(picture.get(), kItemTable[i].source, kItemTable[i].x, kItemTable[i].y));
+    highlights.back()->Hide();
+    hits[i] = kItemTable[i].hit;
+  }
+  MenuHover hover;
+  hover.Reset();
+  int hovered = -1;
+  for (;;) {
+    WaitFrame();
+    int now = hover.Update(hits, kItems, g_Input.mouseX, g_Input.mouseY, nullptr);
+    if (now != hovered) {
+      if (hovered >= 0) highlights[hovered]->Hide();
+      if (now >= 0) highlights[now]->Show();
+      hovered = now;
+    }
+    bool leave = (g_Input.pressed & INPUT_MOUSE_R) != 0;
+    if ((g_Input.pressed & INPUT_MOUSE_L) && hovered >= 0) {
+      if (hovered == kExit) {
+        leave = true;
+      } else {
+        char track[8];
+        std::snprintf(track, sizeof track, "BGM%02d", hovered + 1);
+        PlayBgmOrVoice(0, track, 0);
+      }
+    }
+    if (leave) break;
+  }
+  StopStream(GetStreamId(0));
+  // The next request for the same music starts it again.
+  g_SoundChannels[0].name.clear();
+}

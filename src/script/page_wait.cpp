@@ -1,0 +1,258 @@
+// The page break (and SED in the scene replay): the read bit, skipping and automatic reading,
+// the wait for the player with the window's five buttons, hiding the window, the variable
+// snapshot a save stores, and the debug jump. TOF closes the window.
+#include <memory>
+#include <optional>
+
+#include "app/cmdline.h"
+#include "app/frame.h"
+#include "app/input_state.h"
+#include "app/input_waits.h"
+#include "app/settings.h"
+#include "app/shell_state.h"
+#include "dxdraw/menu_hover.h"
+#include "dxdraw/sprite.h"
+#include "msgview/mess_view.h"
+#include "platform/clock.h"
+#include "script/backlog.h"
+#include "script/banner.h"
+#include "script/game_state.h"
+#include "script/menu_items.h"
+#include "script/message_text.h"
+#include "script/message_window.h"
+#include "script/scene_fill.h"
+#include "script/script_group_app.h"
+#include "script/stand_ins.h"
+#include "script/system_data.h"
+#include "script/window_effect.h"
+#include "script/yes_no_box.h"
+#include "sound/sound.h"
+#include "textscript/run_state.h"
+#include "textscript/variables.h"
+
+using TextScript::ScriptStateNode;
+
+namespace {
+
+enum Button { kBacklogButton, kSkipButton, kAutoButton, kQuickSaveButton, kQuickLoadButton, kButtonCount };
+
+constexpr int kVoiceChannel = 3;
+constexpr int kDim = 128;
+constexpr int kLit = 255;
+constexpr std::uint32_t kSkipStepMs = 100;
+constexpr std::uint32_t kCursorBlinkMs = 200;
+constexpr std::uint32_t kShiftHeld = INPUT_SHIFT_L | INPUT_SHIFT_R;
+constexpr std::uint32_t kHideWindowPress = INPUT_ESCAPE | INPUT_MOUSE_R;
+constexpr std::uint32_t kNextPagePress = INPUT_ENTER | INPUT_MOUSE_L;
+
+void SetButtonLevel(int button, int level) {
+  DxDraw::DxSprite* sprite = g_MessageWindow->buttons[button];
+  sprite->params.level = level;
+  sprite->Invalidate(CHANGE_SHOWN);
+}
+
+void ShowButton(int button, bool shown) {
+  if (shown)
+    g_MessageWindow->buttons[button]->Show();
+  else
+    g_MessageWindow->buttons[button]->Hide();
+}
+
+bool SkipStopsAt(int page) { return g_GameSettings.TextSkip1 && !IsPageRead(page); }
+
+// While skipping or reading automatically: whether the player is waited for on this page.
+bool PlayerWaitNeeded(int page) {
+  if (g_SkipMode != 0) {
+    if (SkipStopsAt(page)) {
+      g_SkipMode = 0;
+      SetButtonLevel(kSkipButton, kDim);
+      return true;
+    }
+    if (g_SkipMode == 1) {
+      if (WaitInputTimeout(kSkipStepMs, kWaitOnPress | kWaitOnHold) == 0) return false;
+      g_SkipMode = 0;
+      return true;
+    }
+    WaitFrame();
+    if (g_Input.held & kShiftHeld) {
+      WaitInputTimeout(kSkipStepMs, 0);
+      return false;
+    }
+    g_SkipMode = 0;
+    return true;
+  }
+  if (g_AutoMode == 1) {
+    while (IsStreamPlaying(GetStreamId(kVoiceChannel))) {
+      WaitFrame();
+      if (g_Input.pressed & INPUT_MOUSE_L) {
+        // A click during the voice stops automatic reading on this very page.
+        g_AutoMode = 0;
+        return true;
+      }
+    }
+    std::uint32_t autoDelay = MessageView()->autoDelay;
+    std::uint32_t ms = autoDelay == 0 ? 100 : 2 * autoDelay;
+    if (WaitInputTimeout(ms, kWaitOnPress | kWaitOnHold) & INPUT_MOUSE_L) {
+      g_AutoMode = 0;
+      return true;
+    }
+    return false;
+  }
+  return true;
+}
+
+struct SpriteDestroy {
+  void operator()(DxDraw::DxSprite* sprite) const { sprite->Destroy(); }
+};
+
+// The blinking cursor at the window's bottom right.
+std::unique_ptr<DxDraw::DxSprite, SpriteDestroy> MakeWaitCursor() {
+  SpriteFrame frame{24, 24, 0, 0, RECT{752, 408, 776, 432}, 0};
+  auto* cursor = new DxDraw::DxSprite(g_SystemImage, &frame, 0x10000);
+  cursor->params.flags = 0x10000;
+  cursor->SetPos(752, 160);
+  g_MessageWindow->AddChild(cursor);
+  return std::unique_ptr<DxDraw::DxSprite, SpriteDestroy>(cursor);
+}
+
+// A button clicked during the wait; true when it ends the wait.
+bool PressButton(int button) {
+  switch (button) {
+    case kBacklogButton:
+      g_MessageWindow->Hide();
+      BackLog();
+      g_MessageWindow->Show();
+      return false;
+    case kSkipButton:
+      if (!g_MessageWindow->buttons[kSkipButton]->IsShown()) return false;
+      g_SkipMode = 1;
+      return true;
+    case kAutoButton:
+      g_AutoMode = 1;
+      return true;
+    case kQuickSaveButton:
+      if (g_ScenePlayMode == 0 && QuickSave()) ShowBanner("セーブしました", 2000);
+      return false;
+    case kQuickLoadButton:
+      if (ShowYesNoBox("ロードしてもよろしいですか？")) {
+        int slot = FindQuickSaveSlot();
+        if (slot >= 0) {
+          g_LoadRequestSlot = slot;
+          g_MenuRequest = 2;
+        }
+      }
+      return false;
+  }
+  return false;
+}
+
+// The wait for the player, frame by frame, until a page turn, the skip or the automatic button.
+void WaitLoop(int page, DxDraw::DxSprite* cursor) {
+  MenuHover hover;
+  hover.Reset();
+  int hovered = -1;
+  std::uint32_t blinkStart = platform::TickCount();
+  bool cursorShown = true;
+  for (;;) {
+    WaitFrame();
+    if (platform::TickCount() - blinkStart >= kCursorBlinkMs) {
+      blinkStart = platform::TickCount();
+      cursorShown = !cursorShown;
+      if (cursorShown)
+        cursor->Show();
+      else
+        cursor->Hide();
+    }
+    if (g_SettingsDirty & kDirtyTextSkip1) {
+      ShowButton(kSkipButton, !SkipStopsAt(page));
+      g_SettingsDirty &= ~kDirtyTextSkip1;
+    }
+    int now = hover.Update(g_MessageWindow->buttonRects, kButtonCount, g_Input.mouseX, g_Input.mouseY, nullptr);
+    if (now != hovered) {
+      if (hovered >= 0) SetButtonLevel(hovered, kDim);
+      if (now >= 0) SetButtonLevel(now, kLit);
+      hovered = now;
+    }
+    if ((g_Input.pressed & INPUT_MOUSE_L) && hovered >= 0) {
+      if (PressButton(hovered)) return;
+      continue;
+    }
+    if (g_Input.pressed & kHideWindowPress) {
+      g_MessageWindow->Hide();
+      WaitFrame();
+      WaitClick();
+      g_MessageWindow->Show();
+    }
+    if (g_Input.held & kShiftHeld) {
+      g_SkipMode = 2;
+      return;
+    }
+    if (g_Input.pressed & kNextPagePress) return;
+    if (g_SettingsDirty & kDirtyFont) {
+      TextScript::DxMessView2* view = MessageView();
+      RemakeMessageFont(view);
+      g_SettingsDirty &= ~kDirtyFont;
+      view->Clear(0);
+      view->SetCursor(0, 0);
+      if (!g_Backlog.empty()) PrintMessageAtOnce(view, g_Backlog.back().text, view->GetTextColor());
+    }
+  }
+}
+
+void WaitForPlayer(int page) {
+  ShowButton(kSkipButton, !SkipStopsAt(page));
+  ShowButton(kQuickSaveButton, g_ScenePlayMode == 0);
+  auto cursor = MakeWaitCursor();
+  std::optional<ScriptException> caught;
+  try {
+    WaitLoop(page, cursor.get());
+  } catch (const ScriptException& exception) {
+    caught = exception;
+  }
+  StopStream(GetStreamId(kVoiceChannel));
+  try {
+    WaitFrame();
+  } catch (const ScriptException& exception) {
+    if (!caught) caught = exception;
+  }
+  if (caught) throw *caught;
+}
+
+}  // namespace
+
+ScriptStateNode* ScriptStateNode_App::ExecutePageBreak(bool sceneEnd) {
+  if (sceneEnd && g_ScenePlayMode == 0) return Next();
+  if (!sceneEnd) SetPageRead(g_CurrentPage);
+  EnableGameMenuItem(IDM_DEBUG_WINDOW, true);
+  if (g_ScenePlayMode == 0) EnableGameMenuItem(IDM_SAVE, true);
+
+  if (g_TextOnScreen != 0) {
+    bool wait = PlayerWaitNeeded(page);
+    SetButtonLevel(kSkipButton, g_SkipMode != 0 ? kLit : kDim);
+    SetButtonLevel(kAutoButton, g_AutoMode == 1 ? kLit : kDim);
+    if (wait) WaitForPlayer(page);
+    MessageView()->Clear(0);
+    WaitFrame();
+    g_TextOnScreen = 0;
+  }
+
+  EnableGameMenuItem(IDM_SAVE, false);
+  EnableGameMenuItem(IDM_DEBUG_WINDOW, false);
+  SaveVariableSnapshot();
+  if (!sceneEnd) g_CurrentPage = page;
+  if (sceneEnd) return nullptr;
+
+  auto* group = static_cast<ScriptStateGroup_App*>(Group());
+  if (g_DebugLevel != 0 && group->jumpPending) {
+    group->jumpPending = 0;
+    FillScene(kOpaqueBlack);
+    return group->FindLabel(group->debugJumpLabel);
+  }
+  return Next();
+}
+
+ScriptStateNode* ScriptStateNode_App::ExecuteTof() {
+  if (g_MessageWindow->IsShown()) RunWindowEffect(g_MessageWindow->Close());
+  g_TextOnScreen = 0;
+  return Next();
+}

@@ -1,0 +1,55 @@
+// The banner on the headless harness: it waits for every held input to be released, then for
+// its time or a press.
+#include "script/banner.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell_state.h"
+#include "dxdraw/screen_surface.h"
+#include "platform/input.h"
+#include "script/game_state.h"
+#include "support/game_harness.h"
+
+namespace {
+
+TEST(BannerTest, WaitsForTheReleaseThenTwoSeconds) {
+  support::GameHarness game;
+  game.Input().Button(1, 0, true).Key(1, platform::dik::kLeftShift, true).Button(10, 0, false).Key(20, platform::dik::kLeftShift, false);
+  bool shown = false;
+  game.EveryStep([&](int) { shown |= g_Screen->GetFirstChild() != nullptr; });
+  ShowBanner("セーブしました", 2000);
+  EXPECT_TRUE(shown);
+  int steps = game.Input().steps();
+  EXPECT_GE(steps, 20 + 2000 / 16);
+  EXPECT_LE(steps, 20 + 2000 / 16 + 3);
+  EXPECT_EQ(g_Screen->GetFirstChild(), nullptr);
+}
+
+TEST(BannerTest, APressEndsTheTimeEarly) {
+  support::GameHarness game;
+  game.Input().TapKey(10, platform::dik::kReturn);
+  ShowBanner("セーブしました", 2000);
+  EXPECT_LT(game.Input().steps(), 20);
+}
+
+TEST(BannerTest, AFontChangeRedrawsAndLeavesTheBitForTheMessageWindow) {
+  support::GameHarness game;
+  bool clearedMeanwhile = false;
+  game.EveryStep([&](int step) {
+    if (step == 2) g_SettingsDirty |= kDirtyFont;
+    if (step == 4) clearedMeanwhile = (g_SettingsDirty & kDirtyFont) == 0;
+  });
+  game.Input().Button(1, 1, true).Button(6, 1, false).TapKey(10, platform::dik::kReturn);
+  ShowBanner("セーブしました", 2000);
+  EXPECT_TRUE(clearedMeanwhile);
+  EXPECT_NE(g_SettingsDirty & kDirtyFont, 0u);
+}
+
+TEST(BannerTest, TheTextIsCentredAndALongOneStartsAtTheLeft) {
+  EXPECT_EQ(BannerTextX("セーブしました"), (45 - 14) * 8);
+  EXPECT_EQ(BannerTextX(""), 45 * 8);
+  EXPECT_EQ(BannerTextX(std::string(45, 'a').c_str()), 0);
+  EXPECT_EQ(BannerTextX(std::string(60, 'a').c_str()), 0);
+}
+
+}  // namespace
