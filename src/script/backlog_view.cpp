@@ -15,11 +15,12 @@
 #include "dxdraw/sprite.h"
 #include "dxdraw/text_cursor.h"
 #include "foundation/exception.h"
-#include "msgview/mess_view.h"
+#include "msgview/mess_view2.h"
 #include "platform/text.h"
 #include "script/backlog.h"
 #include "script/game_state.h"
 #include "script/layout_config.h"
+#include "script/owned_views.h"
 #include "script/script_image.h"
 #include "script/sound_helpers.h"
 #include "sound/sound.h"
@@ -41,13 +42,6 @@ constexpr std::uint32_t kHeldVoiceBlock = INPUT_SHIFT_L | INPUT_SHIFT_R | INPUT_
 constexpr std::uint32_t kLeavePress = INPUT_ESCAPE | INPUT_MOUSE_R;
 
 bool Inside(const RECT& rect, int x, int y) { return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom; }
-
-struct ViewDestroy {
-  void operator()(ssView* view) const { view->Destroy(); }
-};
-struct SurfaceRelease {
-  void operator()(DxDraw::DxSurface* surface) const { surface->Release(); }
-};
 
 class BacklogView {
  public:
@@ -129,6 +123,22 @@ class BacklogView {
     text_->SetStyle(text_->GetStyle() | TEXT_ANTIALIAS);
   }
 
+  // The line's characters as they are (its "#1" was expanded when the message was shown), then a
+  // line feed.
+  void PrintLine(std::string_view line) {
+    std::vector<DrawItem> items;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      auto byte = static_cast<unsigned char>(line[i]);
+      if (platform::IsLeadByte(byte) && i + 1 < line.size())
+        items.emplace_back(DRAWITEM_CHAR, byte << 8 | static_cast<unsigned char>(line[++i]));
+      else
+        items.emplace_back(DRAWITEM_CHAR, byte);
+    }
+    items.emplace_back(DRAWITEM_CHAR, '\n');
+    items.emplace_back();
+    text_->DrawItems(0, 0xFFFFFF, 0, items.data(), nullptr, 0);
+  }
+
   RECT BoxRect() const { return RECT{kScrollBoxX, boxY_, kScrollBoxX + kScrollBoxWidth, boxY_ + kScrollBoxHeight}; }
 
   // A face's screen rectangle, or nothing when it is outside the view.
@@ -156,7 +166,7 @@ class BacklogView {
     text_->SetCursor(0, 0);
     backdrop_->Fill(nullptr, 0, 255);
     for (int i = top_; i < std::min(layout_.LineCount(), top_ + kBacklogVisibleLines); ++i)
-      text_->PrintCharacters(0xFFFFFF, std::string(layout_.lines[i]) + "\n");
+      PrintLine(layout_.lines[i]);
     for (const BacklogLayout::Face& face : layout_.faces) {
       std::optional<RECT> at = FaceRect(face);
       if (!at) continue;
@@ -201,11 +211,11 @@ class BacklogView {
 
   BacklogLayout layout_;
   std::vector<BacklogFace> faceTable_;
-  std::unique_ptr<DxDraw::DxSurface, SurfaceRelease> faces_;
-  std::unique_ptr<DxDraw::DxSurfaceSprite32, ViewDestroy> backdrop_;
-  std::unique_ptr<TextScript::DxMessView2, ViewDestroy> text_;
-  std::unique_ptr<DxDraw::DxSprite, ViewDestroy> bar_;
-  std::unique_ptr<DxDraw::DxSprite, ViewDestroy> box_;
+  SurfacePtr faces_;
+  ViewPtr<DxDraw::DxSurfaceSprite32> backdrop_;
+  ViewPtr<TextScript::DxMessView2> text_;
+  ViewPtr<DxDraw::DxSprite> bar_;
+  ViewPtr<DxDraw::DxSprite> box_;
   int top_ = 0;
   int boxY_ = kScrollMinY;
   bool dragging_ = false;

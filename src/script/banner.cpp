@@ -11,17 +11,14 @@
 #include "dxdraw/screen_surface.h"
 #include "dxdraw/sprite.h"
 #include "dxdraw/text_cursor.h"
-#include "msgview/mess_view.h"
+#include "msgview/mess_view2.h"
 #include "script/game_state.h"
+#include "script/owned_views.h"
 
 namespace {
 
 constexpr int kHalfWidth = 16;
 constexpr int kCentredBytes = 45;
-
-struct ViewDestroy {
-  void operator()(ssView* view) const { view->Destroy(); }
-};
 
 void SetBannerFont(TextScript::DxMessView2* view) {
   view->SetFont(32, 0, g_GameSettings.FontName.c_str());
@@ -44,12 +41,12 @@ int BannerTextX(const char* text) {
 
 void ShowBanner(const char* text, int ms) {
   SpriteFrame frame{584, 42, 0, 0, RECT{72, 240, 656, 282}, 0};
-  std::unique_ptr<DxDraw::DxSprite, ViewDestroy> plate(new DxDraw::DxSprite(g_SystemImage, &frame, 0x10002));
+  ViewPtr<DxDraw::DxSprite> plate(new DxDraw::DxSprite(g_SystemImage, &frame, 0x10002));
   plate->params.flags = 0x10002;
   plate->params.level = 128;
   plate->SetPos(108, 340);
   g_Screen->AddChild(plate.get());
-  std::unique_ptr<TextScript::DxMessView2, ViewDestroy> view(new TextScript::DxMessView2(720, 42));
+  ViewPtr<TextScript::DxMessView2> view(new TextScript::DxMessView2(720, 42));
   view->SetPos(40, 344);
   SetBannerFont(view.get());
   g_Screen->AddChild(view.get());

@@ -10,6 +10,7 @@
 #include "dxdraw/screen_surface.h"
 #include "dxdraw/sprite.h"
 #include "script/banner.h"
+#include "script/owned_views.h"
 #include "script/script_image.h"
 #include "script/sound_helpers.h"
 #include "sound/sound.h"
@@ -32,13 +33,7 @@ constexpr Item kItemTable[kItems] = {
     {721, 536, {608, 608, 656, 656}, {721, 536, 769, 584}},
 };
 
-struct ViewDestroy {
-  void operator()(ssView* view) const { view->Destroy(); }
-};
-struct SurfaceRelease {
-  void operator()(DxDraw::DxSurface* surface) const { surface->Release(); }
-};
-using SpritePtr = std::unique_ptr<DxDraw::DxSprite, ViewDestroy>;
+using SpritePtr = ViewPtr<DxDraw::DxSprite>;
 
 SpritePtr AddSprite(DxDraw::DxSurface* picture, const RECT& source, int x, int y) {
   SpriteFrame frame{static_cast<std::uint16_t>(source.right - source.left),
@@ -52,7 +47,7 @@ SpritePtr AddSprite(DxDraw::DxSurface* picture, const RECT& source, int x, int y
 }  // namespace
 
 void BgmModeScreen() {
-  std::unique_ptr<DxDraw::DxSurface, SurfaceRelease> picture(
+  SurfacePtr picture(
       LoadScriptImage(g_ScriptArchive, "title/bgm_mode", false, false));
   SpritePtr background = AddSprite(picture.get(), RECT{0, 0, 800, 600}, 0, 0);
   std::vector<SpritePtr> highlights;

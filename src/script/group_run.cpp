@@ -74,9 +74,11 @@ void ScriptStateGroup_App::BuildScene() {
   g_BlackSprite = NewHiddenFilledSprite(kOpaqueBlack);
   g_WhiteSprite = NewHiddenFilledSprite(kOpaqueWhite);
 
+  g_HeroFamilyName = g_SystemData.familyName;
+  g_HeroGivenName = g_SystemData.givenName;
   g_MessageWindow = new MessageWindow(800, 200, 24, 40, 44, 16);
   g_MessageWindow->SetPos(0, 400);
-  g_MessageWindow->view->SetFont(32, 3, g_GameSettings.FontName.c_str());
+  g_MessageWindow->textView->SetFont(32, 3, g_GameSettings.FontName.c_str());
   g_MessageWindow->Hide();
   g_MessageWindow->delayBase = 10;
   g_SceneLayers[kTopLayer]->AddChild(g_MessageWindow);

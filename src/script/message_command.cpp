@@ -2,13 +2,13 @@
 // backlog entry.
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/settings.h"
 #include "dxdraw/text_cursor.h"
 #include "foundation/act.h"
-#include "msgview/mess_view.h"
-#include "platform/text.h"
+#include "msgview/mess_view2.h"
 #include "script/backlog.h"
 #include "script/game_state.h"
 #include "script/message_text.h"
@@ -48,7 +48,8 @@ void SetTypingDelay(TextScript::DxMessView2* view) {
 // Types the text; the code of a ScriptException that stopped it, or nothing.
 std::optional<int> TypeMessage(TextScript::DxMessView2* view, const std::string& text, std::uint32_t colour) {
   try {
-    DrawItemList items = TextToDrawItems(text);
+    std::vector<DrawItem> items;
+    TextToDrawItems(0, items, text.c_str());
     view->SetTextColor(colour);
     SetTypingDelay(view);
     if (!OpensWithSpeaker(text)) {
@@ -77,23 +78,7 @@ void PrintMessageAtOnce(TextScript::DxMessView2* view, const std::string& text, 
   view->Print(0, colour, 0, text.c_str(), nullptr, 0);
 }
 
-std::string ExpandMessageText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (platform::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size()) {
-      out += text.substr(i++, 2);
-    } else if (c == '#' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
-      out += text[++i] == '1' ? g_SystemData.familyName : g_SystemData.givenName;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-void CheckMessageAbort(std::intptr_t) {
+void CheckMessageAbort(std::uintptr_t) {
   if (g_SettingsDirty & kDirtyFont) throw ScriptException{3};
 }
 
@@ -122,7 +107,7 @@ ScriptStateNode* ScriptStateNode_App::ExecuteMessage() {
   view->autoDelay = static_cast<std::uint32_t>(g_AutoSpeed);
   std::uint32_t colour = view->GetTextColor();
 
-  std::string text = ExpandMessageText(Param(0));
+  std::string text = ExpandHeroNames(Param(0));
   AppendBacklog(text, VoiceOf(Prev(), Next()));
 
   if (g_SettingsDirty & kDirtyFont) {

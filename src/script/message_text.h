@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace TextScript {
 class DxMessView2;
@@ -19,9 +18,6 @@ void RemakeMessageFont(TextScript::DxMessView2* view);
 // one line down.
 void PrintMessageAtOnce(TextScript::DxMessView2* view, const std::string& text, std::uint32_t colour);
 
-// "#1" and "#2" replaced by the hero's family and given name; double-byte characters kept whole.
-std::string ExpandMessageText(std::string_view text);
-
 // Per-character callback of a typing message: throws ScriptException 3 when the settings changed
 // the font, so that the message is typed again in the new one.
-void CheckMessageAbort(std::intptr_t argument);
+void CheckMessageAbort(std::uintptr_t argument);

@@ -12,7 +12,7 @@
 #include "app/shell_state.h"
 #include "dxdraw/menu_hover.h"
 #include "dxdraw/sprite.h"
-#include "msgview/mess_view.h"
+#include "msgview/mess_view2.h"
 #include "platform/clock.h"
 #include "script/backlog.h"
 #include "script/banner.h"
@@ -20,12 +20,12 @@
 #include "script/menu_items.h"
 #include "script/message_text.h"
 #include "script/message_window.h"
+#include "script/owned_views.h"
 #include "script/scene_fill.h"
 #include "script/script_group_app.h"
 #include "script/stand_ins.h"
 #include "script/system_data.h"
 #include "script/window_effect.h"
-#include "script/yes_no_box.h"
 #include "sound/sound.h"
 #include "textscript/run_state.h"
 #include "textscript/variables.h"
@@ -101,18 +101,14 @@ bool PlayerWaitNeeded(int page) {
   return true;
 }
 
-struct SpriteDestroy {
-  void operator()(DxDraw::DxSprite* sprite) const { sprite->Destroy(); }
-};
-
 // The blinking cursor at the window's bottom right.
-std::unique_ptr<DxDraw::DxSprite, SpriteDestroy> MakeWaitCursor() {
+ViewPtr<DxDraw::DxSprite> MakeWaitCursor() {
   SpriteFrame frame{24, 24, 0, 0, RECT{752, 408, 776, 432}, 0};
   auto* cursor = new DxDraw::DxSprite(g_SystemImage, &frame, 0x10000);
   cursor->params.flags = 0x10000;
   cursor->SetPos(752, 160);
   g_MessageWindow->AddChild(cursor);
-  return std::unique_ptr<DxDraw::DxSprite, SpriteDestroy>(cursor);
+  return ViewPtr<DxDraw::DxSprite>(cursor);
 }
 
 // A button clicked during the wait; true when it ends the wait.

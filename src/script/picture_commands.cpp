@@ -12,12 +12,14 @@
 #include "platform/text.h"
 #include "script/game_state.h"
 #include "script/message_window.h"
+#include "script/owned_views.h"
 #include "script/scene_fill.h"
 #include "script/scene_image.h"
 #include "script/script_group_app.h"
 #include "script/stand_ins.h"
 #include "script/state_records.h"
 #include "script/system_data.h"
+#include "textscript/opcodes.h"
 #include "textscript/run_state.h"
 #include "textscript/variables.h"
 
@@ -32,10 +34,7 @@ constexpr std::uint32_t kFlashMs = 100;
 constexpr std::uint32_t kEndHoldMs = 3000;
 constexpr int kEndFadeStep = 5;
 
-struct SpriteRelease {
-  void operator()(DxDraw::DxSurfaceSprite32* sprite) const { sprite->Release(); }
-};
-using SurfaceSpritePtr = std::unique_ptr<DxDraw::DxSurfaceSprite32, SpriteRelease>;
+using SurfaceSpritePtr = ViewPtr<DxDraw::DxSurfaceSprite32>;
 
 SurfaceSpritePtr MakeFilledSprite(std::uint32_t colour) {
   SurfaceSpritePtr sprite(new DxDraw::DxSurfaceSprite32(kSceneWidth, kSceneHeight));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/shell_state.h"
+#include "dxdraw/screen_surface.h"
 #include "foundation/act.h"
 #include "foundation/exception.h"
 #include "script/game_state.h"

@@ -63,7 +63,7 @@ void ResetGameGlobals() {
 
 }  // namespace
 
-GameHarness::GameHarness() {
+GameHarness::GameHarness(std::uint32_t msPerStep) {
   CreateMatrixStack(128);
   InitACT();
   platform::ResetInputDevices();
@@ -85,7 +85,7 @@ GameHarness::GameHarness() {
 
   SetFramePacing(false);
   InstallRunLoopHooks();
-  feed_ = std::make_unique<InputFeed>(&clock_, kMsPerStep);
+  feed_ = std::make_unique<InputFeed>(&clock_, msPerStep);
   stepAct_ = MakeACT(&GameHarness::StepProc, reinterpret_cast<std::intptr_t>(this));
   AttachACT(15, stepAct_);
 

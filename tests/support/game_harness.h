@@ -32,7 +32,8 @@ class GameHarness {
   // tree, g_SystemImage (a plain grey 800×860 picture), default settings, the game's globals
   // reset (messages type at once, graphics are fast), and the archives mounted on the folders <temp>/script and <temp>/sound. The working
   // folder is the temp folder (save00.dat and save/ go there).
-  GameHarness();
+  // Each frame step moves the manual clock on by msPerStep.
+  explicit GameHarness(std::uint32_t msPerStep = kMsPerStep);
   ~GameHarness();
   GameHarness(const GameHarness&) = delete;
   GameHarness& operator=(const GameHarness&) = delete;
