@@ -70,7 +70,7 @@ void ScriptStateGroup_App::BuildScene() {
   g_BackgroundSprite = new DxDraw::DxSprite(NewBlackSurface());
   g_SceneLayers[g_BackgroundLayer]->AddChild(g_BackgroundSprite);
   g_WorkSurface = NewBlackSurface();
-  g_SceneChange = 1;
+  g_SceneChange = kSceneFadeBit;
   g_BlackSprite = NewHiddenFilledSprite(kOpaqueBlack);
   g_WhiteSprite = NewHiddenFilledSprite(kOpaqueWhite);
 
@@ -96,16 +96,16 @@ void ScriptStateGroup_App::RestoreScene() {
       FillSceneNoFrame(g_GrpState.state == 0 ? kOpaqueBlack : kOpaqueWhite);
       break;
     case 2:
-      g_SceneChange |= 2;
+      g_SceneChange |= kScenePictureBit;
       ComposeGrpImage(g_GrpState.name);
       break;
     case 3:
-      g_SceneChange |= 2;
+      g_SceneChange |= kScenePictureBit;
       ComposeCharaImage(g_GrpState.name, 3);
       break;
   }
   if (g_ChlState.state != 0) {
-    g_SceneChange |= 2;
+    g_SceneChange |= kScenePictureBit;
     ComposeCharaImage(g_ChlState.name, 4);
   }
 }

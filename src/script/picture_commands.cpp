@@ -69,7 +69,7 @@ ScriptStateNode* ScriptStateNode_App::ExecuteGrp() {
   g_ChlState.state = 0;
   NoteSeenCg(name);
   ComposeGrpImage(name);
-  g_SceneChange |= 2;
+  g_SceneChange |= kScenePictureBit;
   return Next();
 }
 
@@ -82,7 +82,7 @@ ScriptStateNode* ScriptStateNode_App::ExecuteChara(int opcode) {
     SetStateRecord(g_ChlState, 1, name);
   }
   ComposeCharaImage(name, opcode);
-  g_SceneChange |= 2;
+  g_SceneChange |= kScenePictureBit;
   return Next();
 }
 
