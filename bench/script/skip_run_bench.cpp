@@ -30,6 +30,7 @@ void BM_SkipThroughScenario(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string scenario = support::GenerateScenario(4u << 20);
   support::GameHarness game(kMsPerStep);
+  game.SetStepLimit(0);
   ScriptStateGroup_App& group = game.Compile(scenario, "scenario.txt");
   std::int64_t pages = 0;
   for (const TextScript::ScriptStateNode* node = group.Head(); node; node = node->Next())

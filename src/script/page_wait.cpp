@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/cmdline.h"
 #include "app/frame.h"
 #include "app/input_state.h"
 #include "app/input_waits.h"
@@ -17,13 +16,12 @@
 #include "script/backlog.h"
 #include "script/banner.h"
 #include "script/game_state.h"
-#include "script/menu_items.h"
 #include "script/message_text.h"
 #include "script/message_window.h"
 #include "script/owned_views.h"
-#include "script/scene_fill.h"
 #include "script/script_group_app.h"
-#include "script/stand_ins.h"
+#include "script/player_wait.h"
+#include "script/save_slots.h"
 #include "script/system_data.h"
 #include "script/window_effect.h"
 #include "sound/sound.h"
@@ -34,22 +32,14 @@ using TextScript::ScriptStateNode;
 
 namespace {
 
-enum Button { kBacklogButton, kSkipButton, kAutoButton, kQuickSaveButton, kQuickLoadButton, kButtonCount };
-
 constexpr int kVoiceChannel = 3;
-constexpr int kDim = 128;
-constexpr int kLit = 255;
+constexpr int kDim = MessageWindow::kButtonDim;
+constexpr int kLit = MessageWindow::kButtonLit;
 constexpr std::uint32_t kSkipStepMs = 100;
 constexpr std::uint32_t kCursorBlinkMs = 200;
 constexpr std::uint32_t kShiftHeld = INPUT_SHIFT_L | INPUT_SHIFT_R;
 constexpr std::uint32_t kHideWindowPress = INPUT_ESCAPE | INPUT_MOUSE_R;
 constexpr std::uint32_t kNextPagePress = INPUT_ENTER | INPUT_MOUSE_L;
-
-void SetButtonLevel(int button, int level) {
-  DxDraw::DxSprite* sprite = g_MessageWindow->buttons[button];
-  sprite->params.level = level;
-  sprite->Invalidate(CHANGE_SHOWN);
-}
 
 void ShowButton(int button, bool shown) {
   if (shown)
@@ -65,7 +55,7 @@ bool PlayerWaitNeeded(int page) {
   if (g_SkipMode != 0) {
     if (SkipStopsAt(page)) {
       g_SkipMode = 0;
-      SetButtonLevel(kSkipButton, kDim);
+      SetMessageButtonLevel(MSGBTN_SKIP, kDim);
       return true;
     }
     if (g_SkipMode == 1) {
@@ -114,22 +104,22 @@ ViewPtr<DxDraw::DxSprite> MakeWaitCursor() {
 // A button clicked during the wait; true when it ends the wait.
 bool PressButton(int button) {
   switch (button) {
-    case kBacklogButton:
+    case MSGBTN_BACKLOG:
       g_MessageWindow->Hide();
       BackLog();
       g_MessageWindow->Show();
       return false;
-    case kSkipButton:
-      if (!g_MessageWindow->buttons[kSkipButton]->IsShown()) return false;
+    case MSGBTN_SKIP:
+      if (!g_MessageWindow->buttons[MSGBTN_SKIP]->IsShown()) return false;
       g_SkipMode = 1;
       return true;
-    case kAutoButton:
+    case MSGBTN_AUTO:
       g_AutoMode = 1;
       return true;
-    case kQuickSaveButton:
+    case MSGBTN_QUICK_SAVE:
       if (g_ScenePlayMode == 0 && QuickSave()) ShowBanner("セーブしました", 2000);
       return false;
-    case kQuickLoadButton:
+    case MSGBTN_QUICK_LOAD:
       if (ShowYesNoBox("ロードしてもよろしいですか？")) {
         int slot = FindQuickSaveSlot();
         if (slot >= 0) {
@@ -160,13 +150,13 @@ void WaitLoop(int page, DxDraw::DxSprite* cursor) {
         cursor->Hide();
     }
     if (g_SettingsDirty & kDirtyTextSkip1) {
-      ShowButton(kSkipButton, !SkipStopsAt(page));
+      ShowButton(MSGBTN_SKIP, !SkipStopsAt(page));
       g_SettingsDirty &= ~kDirtyTextSkip1;
     }
-    int now = hover.Update(g_MessageWindow->buttonRects, kButtonCount, g_Input.mouseX, g_Input.mouseY, nullptr);
+    int now = hover.Update(g_MessageWindow->buttonRects, MessageWindow::kButtonCount, g_Input.mouseX, g_Input.mouseY, nullptr);
     if (now != hovered) {
-      if (hovered >= 0) SetButtonLevel(hovered, kDim);
-      if (now >= 0) SetButtonLevel(now, kLit);
+      if (hovered >= 0) SetMessageButtonLevel(hovered, kDim);
+      if (now >= 0) SetMessageButtonLevel(now, kLit);
       hovered = now;
     }
     if ((g_Input.pressed & INPUT_MOUSE_L) && hovered >= 0) {
@@ -196,8 +186,8 @@ void WaitLoop(int page, DxDraw::DxSprite* cursor) {
 }
 
 void WaitForPlayer(int page) {
-  ShowButton(kSkipButton, !SkipStopsAt(page));
-  ShowButton(kQuickSaveButton, g_ScenePlayMode == 0);
+  ShowButton(MSGBTN_SKIP, !SkipStopsAt(page));
+  ShowButton(MSGBTN_QUICK_SAVE, g_ScenePlayMode == 0);
   auto cursor = MakeWaitCursor();
   std::optional<ScriptException> caught;
   try {
@@ -219,31 +209,24 @@ void WaitForPlayer(int page) {
 ScriptStateNode* ScriptStateNode_App::ExecutePageBreak(bool sceneEnd) {
   if (sceneEnd && g_ScenePlayMode == 0) return Next();
   if (!sceneEnd) SetPageRead(g_CurrentPage);
-  EnableGameMenuItem(IDM_DEBUG_WINDOW, true);
-  if (g_ScenePlayMode == 0) EnableGameMenuItem(IDM_SAVE, true);
+  WaitMenuItems menuItems;
 
   if (g_TextOnScreen != 0) {
     bool wait = PlayerWaitNeeded(page);
-    SetButtonLevel(kSkipButton, g_SkipMode != 0 ? kLit : kDim);
-    SetButtonLevel(kAutoButton, g_AutoMode == 1 ? kLit : kDim);
+    SetMessageButtonLevel(MSGBTN_SKIP, g_SkipMode != 0 ? kLit : kDim);
+    SetMessageButtonLevel(MSGBTN_AUTO, g_AutoMode == 1 ? kLit : kDim);
     if (wait) WaitForPlayer(page);
     MessageView()->Clear(0);
     WaitFrame();
     g_TextOnScreen = 0;
   }
 
-  EnableGameMenuItem(IDM_SAVE, false);
-  EnableGameMenuItem(IDM_DEBUG_WINDOW, false);
+  menuItems.Close();
   SaveVariableSnapshot();
   if (!sceneEnd) g_CurrentPage = page;
   if (sceneEnd) return nullptr;
 
-  auto* group = static_cast<ScriptStateGroup_App*>(Group());
-  if (g_DebugLevel != 0 && group->jumpPending) {
-    group->jumpPending = 0;
-    FillScene(kOpaqueBlack);
-    return group->FindLabel(group->debugJumpLabel);
-  }
+  if (auto target = ServeDebugJump(static_cast<ScriptStateGroup_App*>(Group()))) return *target;
   return Next();
 }
 

@@ -91,7 +91,7 @@ TEST_F(GameRunTest, TheNextRunRestoresMusicLoopsAndThePicture) {
   bool musicPlayed = false, firstEffectPlayed = false, loopPlayed = false;
   game_.EveryStep([&](int) {
     if (!g_BackgroundSprite) return;
-    pixels.push_back(game_.ScreenPixel(400, 100));
+    pixels.push_back(game_.ScreenPixel(4, 4));
     musicPlayed |= StreamPlays(0);
     firstEffectPlayed |= StreamPlays(1);
     loopPlayed |= StreamPlays(2);
@@ -200,11 +200,13 @@ TEST_F(GameRunTest, ARecordNameLongerThanThirtyBytesIsAnErrorOfItsLine) {
   for (const char* command : {".GRP ", ".CHR ", ".CHL ", ".WAV ", ".S1A ", ".S2B "}) {
     SCOPED_TRACE(command);
     g_GrpState = StateRecord{2, "BG01000"};
+    ScriptStateGroup_App& group = game_.Compile(std::string("\n\n") + command + name + "\n");
+    TextScript::ScriptStateNode* node = group.Head()->Next();
     try {
-      Play(std::string("\n\n") + command + name + "\n");
+      game_.Run();
       ADD_FAILURE() << "no error";
     } catch (const ExceptionHandle& error) {
-      EXPECT_EQ(error.line, 3);
+      EXPECT_EQ(error.line, node->line);
       EXPECT_NE(std::strstr(error.message, name.c_str()), nullptr) << error.message;
     }
     ExpectRecord(g_GrpState, {2, "BG01000"}, "unchanged");

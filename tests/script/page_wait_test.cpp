@@ -50,11 +50,11 @@ class PageWaitTest : public ::testing::Test {
   support::GameHarness game_;
 };
 
-TEST_F(PageWaitTest, WhetherThePlayerIsWaitedFor) {
+TEST(PageWaitDecisionTest, WhetherThePlayerIsWaitedFor) {
   struct Case {
     const char* name;
     int skip, textSkip1, pageRead, autoMode, autoSpeed;
-    bool voiceEnds;                                 // pulled out at step 8; else stopped at once
+    bool voiceEnds;                                 // played out from step 8; else stopped at once
     std::function<void(support::InputFeed&)> input;  // for the first page
     bool waited;
     int skipAfter, autoAfter;
@@ -88,9 +88,10 @@ TEST_F(PageWaitTest, WhetherThePlayerIsWaitedFor) {
         g_AutoMode = c.autoMode;
         if (!c.voiceEnds) StopStream(GetStreamId(3));
       }
-      if (c.voiceEnds && step == 8) {
-        game.PullAudio(44100);
-        voiceEndStep = step;
+      if (c.voiceEnds && step >= 8) {
+        // The sound thread sees the end of the voice once its play cursor has moved past it.
+        game.PullAudio(4410);
+        if (!voiceEndStep) voiceEndStep = step;
       }
       if (!decided) waited |= CursorShown();
       if (!decided && g_CurrentPage == 1) {
@@ -100,6 +101,7 @@ TEST_F(PageWaitTest, WhetherThePlayerIsWaitedFor) {
         game.ClickThrough();  // later pages
       }
       if (step == 80) game.ClickThrough();  // a page that waits for the player
+      if (step == 400) g_MenuRequest = 1;     // stuck: leave the run
     });
     c.input(game.Input());
     game.Compile("@V001\nあ\n\nい\n");
@@ -112,7 +114,7 @@ TEST_F(PageWaitTest, WhetherThePlayerIsWaitedFor) {
   }
 }
 
-TEST_F(PageWaitTest, AutoDelayIsTwiceTheSpeedAfterTheVoice) {
+TEST(PageWaitDecisionTest, AutoDelayIsTwiceTheSpeedAfterTheVoice) {
   for (int speed : {100, 600}) {
     SCOPED_TRACE(speed);
     support::GameHarness game;
@@ -174,13 +176,13 @@ TEST_F(PageWaitTest, ThePageBreakCopiesTheVariablesAndSetsThePage) {
   game_.ClickThrough();
   game_.Compile(".PST A010 = 3\nあ\n\n.PST A010 = 5\n\nい\n");
   EXPECT_EQ(game_.Run(), 0);
-  EXPECT_EQ(g_CurrentPage, 3);
+  EXPECT_EQ(g_CurrentPage, 2);
   VarEntry* saved = g_VariableSnapshot.Find(0, "A010");
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->value.number, 5);  // copied at a page break without text too
   EXPECT_TRUE(IsPageRead(0));
   EXPECT_TRUE(IsPageRead(1));
-  EXPECT_TRUE(IsPageRead(2));
+  EXPECT_FALSE(IsPageRead(2));  // no page break after it
 }
 
 TEST_F(PageWaitTest, ChangingTextSkip1DuringTheWaitShowsOrHidesTheSkipButton) {

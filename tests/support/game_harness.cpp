@@ -14,6 +14,7 @@
 #include "dxdraw/matrix.h"
 #include "dxdraw/screen_surface.h"
 #include "foundation/act.h"
+#include "foundation/exception.h"
 #include "platform/input.h"
 #include "script/game_cycle.h"
 #include "script/game_state.h"
@@ -134,6 +135,8 @@ int GameHarness::StepProc(ACT* act, int message, std::intptr_t, std::intptr_t) {
   int step = harness->feed_->steps();
   if (harness->clickThrough_) platform::SetKeyDown(platform::dik::kReturn, step % 2 == 1);
   if (harness->hook_) harness->hook_(step);
+  if (harness->stepLimit_ && step > harness->stepLimit_)
+    ThrowException("harness", step, 0, nullptr, "more than %d frame steps", harness->stepLimit_);
   return 0;
 }
 

@@ -61,6 +61,10 @@ class GameHarness {
   // Taps Enter on every other frame step from now on, so that every page wait ends at once.
   void ClickThrough(bool on = true) { clickThrough_ = on; }
 
+  // A frame step past the limit throws ExceptionHandle ("harness"): a wait that never ends fails
+  // its test instead of hanging it. 0 for none.
+  void SetStepLimit(int steps) { stepLimit_ = steps; }
+
   InputFeed& Input() { return *feed_; }
   platform::ManualClock& Clock() { return clock_; }
   platform::MessageBoxRecorder& Boxes() { return boxes_; }
@@ -83,6 +87,7 @@ class GameHarness {
   std::string scenario_;
   std::function<void(int)> hook_;
   bool clickThrough_ = false;
+  int stepLimit_ = 20000;
   ACT* stepAct_ = nullptr;
 
   static int StepProc(ACT* act, int message, std::intptr_t, std::intptr_t);
