@@ -16,7 +16,7 @@
 #include "script/scene_fill.h"
 #include "script/scene_image.h"
 #include "script/script_group_app.h"
-#include "script/stand_ins.h"
+#include "script/title_screens.h"
 #include "script/state_records.h"
 #include "script/system_data.h"
 #include "textscript/opcodes.h"

@@ -1,4 +1,4 @@
-// Whole game cycles on the headless harness (the title answers "new game"): what ends a cycle
+// Whole game cycles on the headless harness (new games from the title): what ends a cycle
 // with which result, the system data written however it ends, the prologue bit, and the pools
 // left empty.
 #include "script/game_cycle.h"
@@ -30,7 +30,10 @@ int FreeACTCount() {
 
 class GameCycleTest : public ::testing::Test {
  protected:
-  void SetUp() override { game_.WriteEmptyTables(); }
+  void SetUp() override {
+    game_.WriteEmptyTables();
+    game_.PassTitle();
+  }
 
   int Cycle(const std::string& scenario) {
     game_.WriteScriptFile("main.txt", scenario);
@@ -44,7 +47,6 @@ class GameCycleTest : public ::testing::Test {
 
 TEST_F(GameCycleTest, ARunToTheEndGivesZeroAndLeavesNothingInThePools) {
   int freeACTs = FreeACTCount();
-  game_.ClickThrough();
   EXPECT_EQ(Cycle(".PST X = 1\nあ\n.VOI V1\n\nい\n"), 0);
   EXPECT_EQ(g_AppNodePool.InUse(), 0u);
   EXPECT_EQ(g_ParamLinkPool.InUse(), 0u);
@@ -60,7 +62,7 @@ TEST_F(GameCycleTest, ReprSetsThePrologueBitAfterTheRunHoweverItEnds) {
   struct Case {
     const char* name;
     const char* scenario;
-    int request;  // menu request at step 5, 0 none
+    int request;  // menu request while the first message shows, 0 none
     int result;
   };
   const Case cases[] = {
@@ -73,9 +75,11 @@ TEST_F(GameCycleTest, ReprSetsThePrologueBitAfterTheRunHoweverItEnds) {
     SCOPED_TRACE(c.name);
     ResetSystemData();
     g_LoadRequestSlot = 3;
-    int first = game_.Input().steps();
-    game_.EveryStep([&](int step) {
-      if (step == first + 5) g_MenuRequest = c.request;
+    bool requested = false;
+    game_.EveryStep([&](int) {
+      if (requested || !g_TextOnScreen) return;
+      g_MenuRequest = c.request;
+      requested = true;
     });
     EXPECT_EQ(Cycle(c.scenario), c.result);
     EXPECT_EQ(IsPrologueSkippable(), std::strcmp(c.name, "REPR 0") != 0);
@@ -89,8 +93,11 @@ TEST_F(GameCycleTest, ReprSetsThePrologueBitAfterTheRunHoweverItEnds) {
 }
 
 TEST_F(GameCycleTest, AQuitEndsTheProgramWithTheSystemDataWritten) {
-  game_.Input().Key(6, platform::dik::kF12, true);
+  game_.EveryStep([](int) {
+    if (g_TextOnScreen) platform::SetKeyDown(platform::dik::kF12, true);
+  });
   EXPECT_EQ(Cycle("あ\n\nい\n"), 0);
+  platform::SetKeyDown(platform::dik::kF12, false);
   EXPECT_TRUE(SystemDataWritten());
   EXPECT_EQ(g_RunningGroup, nullptr);
   EXPECT_EQ(g_AppNodePool.InUse(), 0u);

@@ -133,11 +133,29 @@ int GameHarness::StepProc(ACT* act, int message, std::intptr_t, std::intptr_t) {
   if (message != ACTMSG_RUN) return 0;
   auto* harness = reinterpret_cast<GameHarness*>(act->param);
   int step = harness->feed_->steps();
-  if (harness->clickThrough_) platform::SetKeyDown(platform::dik::kReturn, step % 2 == 1);
+  if (harness->clickThrough_) {
+    if (harness->clickWithButton_)
+      platform::SetMouseButton(0, step % 2 == 1);
+    else
+      platform::SetKeyDown(platform::dik::kReturn, step % 2 == 1);
+  }
   if (harness->hook_) harness->hook_(step);
   if (harness->stepLimit_ && step > harness->stepLimit_)
     ThrowException("harness", step, 0, nullptr, "more than %d frame steps", harness->stepLimit_);
   return 0;
+}
+
+void GameHarness::ClickThroughAt(int x, int y) {
+  platform::SetPointerPosition(x, y, true);
+  clickThrough_ = clickWithButton_ = true;
+}
+
+void GameHarness::PassTitle() {
+  constexpr int kTitleWidth = 800, kTitleHeight = 1176;  // the background and the button looks
+  WritePicture("title/title.png", kTitleWidth, kTitleHeight, 0x204060);
+  // "New game" is (300, 168)-(548, 208); "いいえ" is (400, 190)-(496, 230).
+  g_TitleMenuPos = TitleMenuPos{300, 120};
+  ClickThroughAt(450, 200);
 }
 
 void GameHarness::WriteScriptFile(std::string_view name, std::string_view bytes) {

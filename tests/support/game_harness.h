@@ -60,6 +60,12 @@ class GameHarness {
   void EveryStep(std::function<void(int step)> hook) { hook_ = std::move(hook); }
   // Taps Enter on every other frame step from now on, so that every page wait ends at once.
   void ClickThrough(bool on = true) { clickThrough_ = on; }
+  // The same with the left button at (x, y), which also answers screens that want a click there.
+  void ClickThroughAt(int x, int y);
+  // A title picture with the menu placed so that the point that "new game" is clicked at also
+  // answers "いいえ" to the question of skipping the prologue; the left button taps there from
+  // now on, so a cycle of mode 0 or 1 starts a new game and every page wait ends at once.
+  void PassTitle();
 
   // A frame step past the limit throws ExceptionHandle ("harness"): a wait that never ends fails
   // its test instead of hanging it. 0 for none.
@@ -87,6 +93,7 @@ class GameHarness {
   std::string scenario_;
   std::function<void(int)> hook_;
   bool clickThrough_ = false;
+  bool clickWithButton_ = false;
   int stepLimit_ = 20000;
   ACT* stepAct_ = nullptr;
 
