@@ -2,6 +2,8 @@
 // automatic reading, the window's buttons, hiding the window, the snapshot and the debug jump.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -9,10 +11,12 @@
 #include "app/input_state.h"
 #include "app/settings.h"
 #include "app/shell_state.h"
+#include "dxdraw/screen_surface.h"
 #include "dxdraw/sprite.h"
 #include "platform/input.h"
 #include "script/game_state.h"
 #include "script/message_window.h"
+#include "script/save_slots.h"
 #include "script/script_group_app.h"
 #include "script/system_data.h"
 #include "sound/sound.h"
@@ -236,6 +240,46 @@ TEST_F(PageWaitTest, ATitleRequestDuringTheWaitLeavesWithTheCursorGone) {
   EXPECT_EQ(game_.Run(), 1);
   EXPECT_TRUE(cursorAtRequest);
   EXPECT_FALSE(IsStreamPlaying(GetStreamId(3)));
+}
+
+TEST_F(PageWaitTest, QuickSaveShowsTheBannerAndQuickLoadLeavesThroughALoadRequest) {
+  std::filesystem::create_directories(game_.Dir() / "save");
+  int bannerSteps = 0;
+  game_.EveryStep([&](int) {
+    for (ssView* child = g_Screen->GetFirstChild(); child; child = child->GetNext()) {
+      auto* sprite = dynamic_cast<DxDraw::DxSprite*>(child);
+      if (sprite && sprite->frame.source.left == 72 && sprite->frame.source.bottom == 282) ++bannerSteps;
+    }
+  });
+  // Quick save, the banner for 2 s, then quick load answered "はい" at (336, 210).
+  game_.Input()
+      .Pointer(4, kButtonX, ButtonY(3))
+      .Click(5)
+      .Pointer(200, kButtonX, ButtonY(4))
+      .Click(202)
+      .Pointer(210, 336, 210)
+      .Click(212);
+  game_.Compile("あ\n\nい\n");
+  int result = game_.Run();
+  EXPECT_EQ(FindQuickSaveSlot(), 90);  // slot 91
+  EXPECT_EQ(result, 90 + 2);
+  EXPECT_GE(bannerSteps, 2000 / 16);
+}
+
+TEST_F(PageWaitTest, AFontChangeWhileTypingTypesTheMessageAgain) {
+  g_MessageSpeed = 400;  // 40 ms a character
+  int clearedAt = 0;
+  game_.EveryStep([&](int step) {
+    if (step == 4) g_SettingsDirty |= kDirtyFont;
+    if (!clearedAt && step > 4 && !(g_SettingsDirty & kDirtyFont)) clearedAt = step;
+    if (step == 40) game_.ClickThrough();
+  });
+  game_.Compile("ああああああああ\n\n");
+  EXPECT_EQ(game_.Run(), 0);
+  EXPECT_GT(clearedAt, 4);
+  // Typed again from its start: eight characters after the change, at 40 ms each.
+  EXPECT_GE(game_.Input().steps(), clearedAt + 8 * 40 / 16);
+  EXPECT_EQ(g_Backlog.size(), 1u);
 }
 
 }  // namespace
