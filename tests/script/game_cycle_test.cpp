@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/input_state.h"
 #include "app/shell_state.h"
@@ -141,6 +142,35 @@ TEST_F(GameCycleTest, CompileErrorsAndMissingScriptsPassWithoutTouchingTheSystem
   EXPECT_FALSE(SystemDataWritten());
   EXPECT_EQ(g_RunningGroup, nullptr);
   EXPECT_EQ(g_AppNodePool.InUse(), 0u);
+}
+
+TEST_F(GameCycleTest, SkippingThePrologueStartsAtThePageBreakBeforePrsk) {
+  struct Case {
+    const char* name;
+    bool skippable;
+    const char* scenario;
+    std::size_t firstShown;  // index into the texts below
+  };
+  const char* texts[] = {"あ", "い"};
+  const Case cases[] = {
+      {"skipped", true, "あ\n\n.LAB PRSK\nい\n", 1},
+      {"no PRSK: from the beginning", true, "あ\n\nい\n", 0},
+      {"not offered", false, "あ\n\n.LAB PRSK\nい\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(game_.Dir() / kSystemDataFile);
+    ResetSystemData();
+    if (c.skippable) SetPrologueSkippable();
+    game_.PassTitle(c.skippable);
+    std::vector<std::string> shown;
+    game_.EveryStep([&](int) {
+      if (!g_Backlog.empty() && (shown.empty() || shown.back() != g_Backlog.back().text)) shown.push_back(g_Backlog.back().text);
+    });
+    EXPECT_EQ(Cycle(c.scenario), 0);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), texts[c.firstShown]);
+  }
 }
 
 }  // namespace

@@ -121,6 +121,11 @@ TEST_F(GameRunTest, BacklogEntriesCarryTheirVoicesAndAVoiceBetweenTwoMessagesPla
   EXPECT_EQ(g_SoundChannels[3].name, "V001");
 }
 
+TEST_F(GameRunTest, AVoiceWithNoMessageBesideItPlaysByItself) {
+  EXPECT_EQ(Play(".VOI V002\n\n"), 0);
+  EXPECT_EQ(g_SoundChannels[3].name, "V002");
+}
+
 TEST_F(GameRunTest, HeroNamesAreExpandedIntoTheBacklog) {
   std::strcpy(g_SystemData.familyName, "山田");
   std::strcpy(g_SystemData.givenName, "太郎");

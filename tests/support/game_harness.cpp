@@ -150,12 +150,18 @@ void GameHarness::ClickThroughAt(int x, int y) {
   clickThrough_ = clickWithButton_ = true;
 }
 
-void GameHarness::PassTitle() {
+void GameHarness::PassTitle(bool skipPrologue) {
   constexpr int kTitleWidth = 800, kTitleHeight = 1176;  // the background and the button looks
   WritePicture("title/title.png", kTitleWidth, kTitleHeight, 0x204060);
-  // "New game" is (300, 168)-(548, 208); "いいえ" is (400, 190)-(496, 230).
-  g_TitleMenuPos = TitleMenuPos{300, 120};
-  ClickThroughAt(450, 200);
+  if (skipPrologue) {
+    // "New game" at (200, 168)-(448, 208) over "はい" at (304, 190)-(368, 230).
+    g_TitleMenuPos = TitleMenuPos{200, 120};
+    ClickThroughAt(336, 200);
+  } else {
+    // "New game" at (300, 168)-(548, 208) over "いいえ" at (400, 190)-(496, 230).
+    g_TitleMenuPos = TitleMenuPos{300, 120};
+    ClickThroughAt(450, 200);
+  }
 }
 
 void GameHarness::WriteScriptFile(std::string_view name, std::string_view bytes) {

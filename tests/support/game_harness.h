@@ -63,9 +63,10 @@ class GameHarness {
   // The same with the left button at (x, y), which also answers screens that want a click there.
   void ClickThroughAt(int x, int y);
   // A title picture with the menu placed so that the point that "new game" is clicked at also
-  // answers "いいえ" to the question of skipping the prologue; the left button taps there from
-  // now on, so a cycle of mode 0 or 1 starts a new game and every page wait ends at once.
-  void PassTitle();
+  // answers the question of skipping the prologue ("はい" when skipPrologue); the left button
+  // taps there from now on, so a cycle of mode 0 or 1 starts a new game and every page wait
+  // ends at once.
+  void PassTitle(bool skipPrologue = false);
 
   // A frame step past the limit throws ExceptionHandle ("harness"): a wait that never ends fails
   // its test instead of hanging it. 0 for none.
