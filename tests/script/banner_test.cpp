@@ -1,13 +1,17 @@
 // The banner on the headless harness: it waits for every held input to be released, then for
-// its time or a press.
+// its time or a press; and the BGM mode screen.
 #include "script/banner.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/shell_state.h"
 #include "dxdraw/screen_surface.h"
 #include "platform/input.h"
 #include "script/game_state.h"
+#include "script/sound_helpers.h"
+#include "sound/sound.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -50,6 +54,34 @@ TEST(BannerTest, TheTextIsCentredAndALongOneStartsAtTheLeft) {
   EXPECT_EQ(BannerTextX(""), 45 * 8);
   EXPECT_EQ(BannerTextX(std::string(45, 'a').c_str()), 0);
   EXPECT_EQ(BannerTextX(std::string(60, 'a').c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BgmModeScreenTest, PlaysATrackOnceAndStopsItOnLeaving) {
+  support::GameHarness game;
+  game.WritePicture("title/bgm_mode.png", 800, 860, 0x102030);
+  game.WriteSound("bgm/BGM02.ogg", 1000);
+  int firstId = -1, secondId = -1;
+  std::string name;
+  game.EveryStep([&](int step) {
+    if (step == 5) firstId = GetStreamId(0);
+    if (step == 9) {
+      secondId = GetStreamId(0);
+      name = g_SoundChannels[0].name;
+    }
+  });
+  // Track 2's row, clicked twice, then the right button.
+  game.Input().Pointer(2, 400, 250).Click(3).Click(7).Click(11, 1);
+  BgmModeScreen();
+  EXPECT_NE(firstId, -1);
+  EXPECT_EQ(secondId, firstId);  // the same track goes on
+  EXPECT_EQ(name, "BGM02");
+  EXPECT_FALSE(IsStreamPlaying(GetStreamId(0)));
+  EXPECT_EQ(g_SoundChannels[0].name, "");
+  EXPECT_EQ(g_Screen->GetFirstChild(), nullptr);
 }
 
 }  // namespace
