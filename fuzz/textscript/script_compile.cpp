@@ -27,7 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The numbers whose labels the script holds, and one number the tables lack, so that a throw
     // (each costs the sanitizer a walk of the stack) stays rare.
     std::set<std::int32_t> numbers{-1};
-    auto hasLabel = [&](const std::string& label) { return group.FindLabel(label.c_str()) != nullptr; };
+    auto hasLabel = [&](const std::string& label) {
+      try {
+        return group.FindLabel(label.c_str()) != nullptr;
+      } catch (const TextScript::ScriptError2&) {
+        return true;  // a label without its page break, which Judge reports as well
+      }
+    };
     for (const auto* record = group.judgeTable.Head(); record && numbers.size() < 32; record = record->Next())
       if (hasLabel(record->label)) numbers.insert(record->number);
     for (std::int32_t n = 0; n < 32; ++n)

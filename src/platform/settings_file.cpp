@@ -98,13 +98,21 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, Sectio
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::string_view path)
-    : lines_(ReadLines(ToNativePath(path)).value_or(std::vector<std::string>{})) {}
+ProfileFile::ProfileFile(std::string_view path) {
+  std::unordered_map<std::string, std::string>* current = nullptr;  // null: before or in a repeated section
+  for (const std::string& line : ReadLines(ToNativePath(path)).value_or(std::vector<std::string>{})) {
+    if (std::optional<std::string_view> name = SectionName(line)) {
+      auto [section, added] = sections_.try_emplace(UpperCaseAscii(*name));
+      current = added ? &section->second : nullptr;
+    } else if (auto kv = KeyValue(line); kv && current) {
+      current->try_emplace(UpperCaseAscii(kv->first), Bounded(Unquote(kv->second)));
+    }
+  }
+}
 
 std::string ProfileFile::Get(std::string_view section, std::string_view key, std::string_view defaultValue) const {
-  if (std::optional<SectionSpan> span = FindSection(lines_, section)) {
-    if (std::optional<std::size_t> index = FindKey(lines_, *span, key))
-      return Bounded(Unquote(KeyValue(lines_[*index])->second));
+  if (auto found = sections_.find(UpperCaseAscii(section)); found != sections_.end()) {
+    if (auto value = found->second.find(UpperCaseAscii(key)); value != found->second.end()) return value->second;
   }
   return Bounded(Trim(defaultValue));
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 namespace platform {
 
@@ -24,7 +24,9 @@ class ProfileFile {
   std::string Get(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
  private:
-  std::vector<std::string> lines_;
+  // The values of each section by key, both by their upper-cased names; the first section and
+  // the first key of a name win.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> sections_;
 };
 
 // Sets key in section to value, adding the section and the key when they are missing; false
