@@ -37,7 +37,16 @@ bool SelectableItems(const std::vector<std::string>& labels, int& index) {
   return changed;
 }
 
+std::function<void(const std::string&, DialogUi&)>& Observer() {
+  static std::function<void(const std::string&, DialogUi&)> observer;
+  return observer;
+}
+
 }  // namespace
+
+void SetDialogObserver(std::function<void(const std::string&, DialogUi&)> observer) {
+  Observer() = std::move(observer);
+}
 
 void DialogUi::Text(const std::string& text) { ImGui::TextUnformatted(U(text).c_str()); }
 
@@ -177,6 +186,7 @@ int RunModalDialog(Window& window, const std::string& title, const std::function
           bool open = true;
           if (ImGui::BeginPopupModal(caption.c_str(), &open, ImGuiWindowFlags_AlwaysAutoResize)) {
             body(ui);
+            if (Observer()) Observer()(title, ui);
             ImGui::EndPopup();
           }
           if (!open && !ui.Ended()) ui.End(cancelResult);

@@ -69,4 +69,8 @@ class DialogUi {
 int RunModalDialog(Window& window, const std::string& title, const std::function<void(DialogUi&)>& body,
                    int cancelResult = -1);
 
+// Test seam: called in every frame of every modal dialog after its body, with the dialog's
+// title (CP932); it may end the dialog. An empty function removes it.
+void SetDialogObserver(std::function<void(const std::string& title, DialogUi& ui)> observer);
+
 }  // namespace platform

@@ -20,7 +20,9 @@
 #include "script/script_group_app.h"
 #include "script/split_comma_list.h"
 #include "script/system_data.h"
+#include "script/title_screens.h"
 #include "script/title_sub_screens.h"
+#include "app/frame.h"
 #include "support/game_harness.h"
 #include "textscript/run_state.h"
 
@@ -132,7 +134,8 @@ TEST_F(GalleriesTest, AlbumPagesGiveRowsFramesAndTheClosedRowAfterTheLast) {
   EXPECT_EQ(hovered[1], Look(120, 0, 100, 75));
   EXPECT_EQ(closedHovered[1], ev1);
   EXPECT_EQ(closedHovered[2], closed);
-  EXPECT_EQ(second, (std::vector<SpriteLook>{background, Look(0, 160, 100, 75), exit, prev, {next.source, false}}));
+  // The pointer stays on next, hidden on the last page.
+  EXPECT_EQ(second, (std::vector<SpriteLook>{background, Look(0, 160, 100, 75), exit, prev, Look(200, 650, 80, 40, false)}));
   EXPECT_TRUE(ScreenLooks().empty());
 }
 
@@ -153,11 +156,11 @@ TEST_F(GalleriesTest, ASinglePageHidesPrevAndNextAndTheExitLeaves) {
 TEST_F(GalleriesTest, AnAlbumEntryShowsItsPicturesInTurnAndARightClickClosesThem) {
   struct Case {
     const char* name;
-    int secondButton;  // what closes the first picture
+    std::vector<int> buttons;  // clicked from the first picture on, until the album is left
     std::uint32_t afterFirst;
   };
-  for (const Case& c : {Case{"a left click shows the next picture", 0, kWhite},
-                        Case{"a right click skips the rest", 1, kPage1}}) {
+  for (const Case& c : {Case{"a left click shows the next picture", {0, 1, 1}, kWhite},
+                        Case{"a right click skips the rest", {1, 1}, kPage1}}) {
     SCOPED_TRACE(c.name);
     h_.WriteScriptFile("config.xml", Config("<page><cg pos=\"50,50\" flag=\"EV1\">EV10000,EV20000</cg></page>", ""));
     g_SeenCgList = {"EV1"};
@@ -165,16 +168,110 @@ TEST_F(GalleriesTest, AnAlbumEntryShowsItsPicturesInTurnAndARightClickClosesThem
     int base = h_.Input().steps();
     ClickAt(base + 3, 60, 60);
     PixelAt(base + 8, shown);
-    h_.Input().Click(base + 10, c.secondButton);
     PixelAt(base + 14, afterFirst);
-    h_.Input().Click(base + 16, 1);
-    h_.Input().Click(base + 20, 1);
-    h_.Input().Click(base + 24, 1);
+    for (std::size_t i = 0; i < c.buttons.size(); ++i) h_.Input().Click(base + 10 + 6 * static_cast<int>(i), c.buttons[i]);
     CgAlbumScreen();
     EXPECT_EQ(shown, kRed);
     EXPECT_EQ(afterFirst, c.afterFirst);
     EXPECT_TRUE(ScreenLooks().empty());
   }
+}
+
+// Scene replay: page 2 holds the scene "SCN1", which the player has reached.
+class ReplayTest : public GalleriesTest {
+ protected:
+  void SetUp() override {
+    GalleriesTest::SetUp();
+    h_.WriteScriptFile("config.xml", Config("", "<page><cg pos=\"50,50\" flag=\"OTHER\"/></page>"
+                                                "<page><cg pos=\"50,50\" flag=\"scn1\"/><cg pos=\"200,50\" flag=\"NOPE\"/></page>"));
+    h_.WritePicture("title/title.png", 800, 1200, kWhite);
+    g_TitleMenuPos = {300, 200};
+    h_.ClickThrough();
+  }
+  static std::string BackToTitleCaption() {
+    const platform::MenuItem* item = g_Menu ? g_Menu->Find(IDM_BACK_TO_TITLE) : nullptr;
+    return item ? item->caption : "";
+  }
+  static constexpr const char* kScenario = "あ\n\n.LAB SCN1\nシーン\n.SED\n\nその後\n";
+};
+
+TEST_F(ReplayTest, AReplayedSceneRunsInReplayModeAndReturnsToItsPage) {
+  h_.Compile(kScenario).sceneFlags = {"SCN1"};
+  const std::string caption = BackToTitleCaption();
+  ClickAt(3, 130, 550);  // next
+  ClickAt(8, 60, 60);    // the scene
+  std::string captionDuringScene;
+  int sceneSteps = 0, returnedAt = 0;
+  std::uint32_t pageAfter = 0;
+  h_.EveryStep([&](int step) {
+    if (g_ScenePlayMode) {
+      ++sceneSteps;
+      captionDuringScene = BackToTitleCaption();
+    } else if (sceneSteps && !returnedAt) {
+      returnedAt = step;
+    } else if (returnedAt && step == returnedAt + 4) {
+      pageAfter = h_.ScreenPixel(400, 300);
+      h_.Input().Click(step + 1, 1);
+    }
+  });
+  ScenePlayScreen();
+  EXPECT_GT(sceneSteps, 0);
+  EXPECT_EQ(captionDuringScene, "再生メニューに戻る(&X)");
+  EXPECT_EQ(pageAfter, kPage2);
+  EXPECT_EQ(g_ScenePlayMode, 0);
+  EXPECT_EQ(BackToTitleCaption(), caption);
+  EXPECT_TRUE(ScreenLooks().empty());
+}
+
+// From the title: the extra menu's replay button, then an entry of page 1 or 2.
+void OpenReplayEntry(support::InputFeed& input, bool secondPage, int x) {
+  input.Pointer(20, 310, 400).Click(21);  // extra
+  input.Pointer(25, 310, 258).Click(26);  // scene replay
+  int step = 30;
+  if (secondPage) {
+    input.Pointer(step, 130, 550).Click(step + 1);
+    step += 5;
+  }
+  input.Pointer(step, x, 60).Click(step + 1);
+}
+
+TEST_F(ReplayTest, ALoadChosenDuringAReplayComesOutOfTheTitleAsIndexPlusTwo) {
+  h_.Compile(kScenario).sceneFlags = {"SCN1"};
+  OpenReplayEntry(h_.Input(), true, 60);
+  bool requested = false;
+  h_.EveryStep([&](int) {
+    if (g_ScenePlayMode && !requested) {
+      requested = true;
+      SetLoadRequestSlot(3);
+      g_MenuRequest = 2;  // the menu's load, with slot 3 chosen
+    }
+  });
+  EXPECT_EQ(TitleScreen(), 3 + 2);
+  EXPECT_TRUE(requested);
+  EXPECT_EQ(g_ScenePlayMode, 0);
+}
+
+TEST_F(ReplayTest, AMissingReplayLabelEndsTheCycleInOrderWithTheSystemDataWritten) {
+  h_.WriteScriptFile("main.txt", kScenario);
+  ASSERT_TRUE(WriteSystemDataFile({"SCN1", "NOPE"}));
+  const std::filesystem::path file = h_.Dir() / kSystemDataFile;
+  // An hour back, so that the cycle's write shows. (<chrono> does not compile to CP932.)
+  using Duration = std::filesystem::file_time_type::duration;
+  const auto before = std::filesystem::last_write_time(file) - Duration(3600 * Duration::period::den / Duration::period::num);
+  std::filesystem::last_write_time(file, before);
+  OpenReplayEntry(h_.Input(), true, 210);
+  std::optional<ExceptionHandle> failure;
+  try {
+    RunGameCycle("main.txt", 0);
+  } catch (const ExceptionHandle& error) {
+    failure = error;
+  }
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->type, 0);
+  EXPECT_NE(std::string(failure->message).find("ラベルが見つかりません。[NOPE]"), std::string::npos);
+  EXPECT_GT(std::filesystem::last_write_time(file), before);
+  EXPECT_EQ(g_RunningGroup, nullptr);
+  EXPECT_TRUE(ScreenLooks().empty());
 }
 
 TEST(SplitCommaList, GrowsWithItsInputAndKeepsEmptyPieces) {
