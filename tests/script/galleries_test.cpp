@@ -17,6 +17,8 @@
 #include "script/game_cycle.h"
 #include "script/game_state.h"
 #include "script/menu_items.h"
+#include "script/screen_sprites.h"
+#include "script/sound_helpers.h"
 #include "script/script_group_app.h"
 #include "script/split_comma_list.h"
 #include "script/system_data.h"
@@ -175,6 +177,40 @@ TEST_F(GalleriesTest, AnAlbumEntryShowsItsPicturesInTurnAndARightClickClosesThem
     EXPECT_EQ(afterFirst, c.afterFirst);
     EXPECT_TRUE(ScreenLooks().empty());
   }
+}
+
+TEST_F(GalleriesTest, TheExtraMenuHidesTheTitleForTheAlbumAndBringsItsMusicBack) {
+  h_.WriteScriptFile("config.xml", Config("<page/>", ""));
+  h_.WritePicture("title/title.png", 800, 1200, kWhite);
+  h_.WriteSound("bgm/TITLE.ogg", 2000);
+  h_.WriteSound("bgm/ALBUM.ogg", 2000);
+  g_TitleBgm = "TITLE";
+  g_CgModeBgm = "ALBUM";
+  g_TitleMenuPos = {300, 200};
+  Picture title = LoadScreenPicture("title/title");
+  std::optional<ScreenSprites> titleSprites(std::in_place);
+  DxDraw::DxSprite* titleSprite = titleSprites->Add(title.get(), nullptr, kSpriteCopy);
+  std::string musicInAlbum, musicAfter;
+  bool titleShownInAlbum = true, titleShownAfter = false;
+  h_.Input().Pointer(3, 310, 210).Click(4);  // CG album
+  h_.Input().Click(10, 1);                   // leaves the album
+  h_.Input().Click(16, 1);                   // leaves the extra menu
+  h_.EveryStep([&](int step) {
+    if (step == 8) {
+      musicInAlbum = g_SoundChannels[0].name;
+      titleShownInAlbum = titleSprite->IsShown();
+    } else if (step == 14) {
+      musicAfter = g_SoundChannels[0].name;
+      titleShownAfter = titleSprite->IsShown();
+    }
+  });
+  ExtraMenuScreen(title.get(), titleSprite);
+  EXPECT_EQ(musicInAlbum, "ALBUM");
+  EXPECT_FALSE(titleShownInAlbum);
+  EXPECT_EQ(musicAfter, "TITLE");
+  EXPECT_TRUE(titleShownAfter);
+  titleSprites.reset();
+  EXPECT_TRUE(ScreenLooks().empty());
 }
 
 // Scene replay: page 2 holds the scene "SCN1", which the player has reached.
