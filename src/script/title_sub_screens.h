@@ -1,5 +1,4 @@
-// The title's configuration and extra menus, which come with the settings and gallery screens.
-// Until those land, title_sub_screens_stand_ins.cpp returns at once.
+// The title's configuration and extra menus (config_menu.cpp, extra_menu.cpp).
 #pragma once
 
 namespace DxDraw {
