@@ -33,7 +33,7 @@ struct Sse2 {
   static R Min16(R a, R b) { return _mm_min_epi16(a, b); }
   static R Max16(R a, R b) { return _mm_max_epi16(a, b); }
   static R Eq16(R a, R b) { return _mm_cmpeq_epi16(a, b); }
-  // Whether the bits of `bits` (whole bytes) are all clear in v, all set, or some of each.
+  // Whether the bits of `bits` are all clear in v, all set, or some of each.
   static Bits Test(R v, R bits) {
 #ifdef __SSE4_1__
     if (_mm_testnzc_si128(v, bits)) return Bits::Some;
@@ -54,9 +54,15 @@ struct Sse2 {
   static R AndNot(R notThis, R b) { return _mm_andnot_si128(notThis, b); }
   static R Or(R a, R b) { return _mm_or_si128(a, b); }
   static R Xor(R a, R b) { return _mm_xor_si128(a, b); }
-  // Word 3 (T) or word 0 (blue) of each pixel into all four of its words.
+  // Word 3 (T) or word 0 (blue) of each pixel into all four of its words: one byte shuffle where
+  // the instruction set has it, else two word shuffles.
+#ifdef __SSSE3__
+  static R SpreadWord3(R v) { return _mm_shuffle_epi8(v, _mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15)); }
+  static R SpreadWord0(R v) { return _mm_shuffle_epi8(v, _mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9)); }
+#else
   static R SpreadWord3(R v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff); }
   static R SpreadWord0(R v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x00), 0x00); }
+#endif
 };
 
 // One pair of pixels in the low half of an SSE2 register.
@@ -99,8 +105,14 @@ struct Avx2 {
   static R AndNot(R notThis, R b) { return _mm256_andnot_si256(notThis, b); }
   static R Or(R a, R b) { return _mm256_or_si256(a, b); }
   static R Xor(R a, R b) { return _mm256_xor_si256(a, b); }
-  static R SpreadWord3(R v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xff), 0xff); }
-  static R SpreadWord0(R v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0x00), 0x00); }
+  static R SpreadWord3(R v) {
+    return _mm256_shuffle_epi8(v, _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7,
+                                                   6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
+  }
+  static R SpreadWord0(R v) {
+    return _mm256_shuffle_epi8(v, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9, 0, 1, 0, 1, 0, 1,
+                                                   0, 1, 8, 9, 8, 9, 8, 9, 8, 9));
+  }
 };
 #endif
 
