@@ -1,7 +1,6 @@
 #include "script/backlog.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/text.h"
 #include "script/game_state.h"

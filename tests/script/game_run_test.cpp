@@ -108,6 +108,45 @@ TEST_F(GameRunTest, TheNextRunRestoresMusicLoopsAndThePicture) {
   for (int channel = 0; channel < 4; ++channel) EXPECT_FALSE(StreamPlays(channel)) << channel;
 }
 
+TEST_F(GameRunTest, ThePictureRecordsAreRestoredByState) {
+  struct Case {
+    const char* name;
+    StateRecord grp, chl;
+    std::uint32_t pixel;  // at (4, 4) once the message has committed
+  };
+  const Case cases[] = {
+      {"black", {0, "BG01000"}, {0, ""}, 0x000000},
+      {"white", {1, ""}, {0, ""}, 0xFFFFFF},
+      {"GRP picture", {2, "BG01000"}, {0, ""}, 0xFF0000},
+      {"CHR picture", {3, "A010000"}, {0, ""}, 0x00FF00},
+      {"CHL over white", {1, ""}, {1, "B010000"}, 0x00FF00},
+  };
+  game_.ClickThrough();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_GrpState = c.grp;
+    g_ChlState = c.chl;
+    std::uint32_t pixel = 0x123456;
+    game_.EveryStep([&](int) {
+      if (g_BackgroundSprite) pixel = game_.ScreenPixel(4, 4);
+    });
+    EXPECT_EQ(Play("あ\n"), 0);
+    EXPECT_EQ(pixel, c.pixel);
+  }
+}
+
+TEST_F(GameRunTest, APageBreakWithoutTextKeepsTheOldPictureOnShow) {
+  std::vector<std::uint32_t> atPageBreak;
+  game_.EveryStep([&](int) {
+    if (g_BackgroundSprite && g_CurrentPage == 2) atPageBreak.push_back(game_.ScreenPixel(4, 4));
+  });
+  game_.ClickThrough();
+  EXPECT_EQ(Play(".GRP WHITE\nあ\n\n.GRP BG01000\n\n.END1\n"), 1);
+  ASSERT_FALSE(atPageBreak.empty());
+  // The page break without text commits nothing: the end's fade starts over the old picture.
+  EXPECT_EQ(atPageBreak.front(), 0xFFFFFFu);
+}
+
 TEST_F(GameRunTest, BacklogEntriesCarryTheirVoicesAndAVoiceBetweenTwoMessagesPlaysForNeither) {
   game_.ClickThrough();
   EXPECT_EQ(Play("@V001\nあ\n\nい\n@V002\nう\n\n@00\nえ\n"), 0);
