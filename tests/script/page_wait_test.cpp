@@ -17,6 +17,7 @@
 #include "script/game_state.h"
 #include "script/message_window.h"
 #include "script/save_slots.h"
+#include "script/sound_helpers.h"
 #include "script/script_group_app.h"
 #include "script/system_data.h"
 #include "sound/sound.h"
@@ -280,6 +281,39 @@ TEST_F(PageWaitTest, AFontChangeWhileTypingTypesTheMessageAgain) {
   // Typed again from its start: eight characters after the change, at 40 ms each.
   EXPECT_GE(game_.Input().steps(), clearedAt + 8 * 40 / 16);
   EXPECT_EQ(g_Backlog.size(), 1u);
+}
+
+TEST_F(PageWaitTest, AFontChangeDuringTheWaitPrintsTheNewestMessageAgain) {
+  bool stillWaiting = false;
+  game_.EveryStep([&](int step) {
+    if (step == 5) g_SettingsDirty |= kDirtyFont;
+    if (step == 8) {
+      stillWaiting = CursorShown() && !(g_SettingsDirty & kDirtyFont);
+      game_.ClickThrough();
+    }
+  });
+  game_.Compile("あ\n\n");
+  EXPECT_EQ(game_.Run(), 0);
+  EXPECT_TRUE(stillWaiting);
+}
+
+TEST_F(PageWaitTest, TheCloseNotificationHidesTheWindowAndStopsTheStreams) {
+  std::intptr_t closed = 0;
+  bool windowShown = true, voicePlays = true;
+  game_.EveryStep([&](int step) {
+    if (step != 5) return;
+    closed = g_RunningGroup->Notify(ScriptStateGroup_App::kNotifyCloseWindow, 0, 0);
+    windowShown = g_MessageWindow->IsShown();
+    voicePlays = IsStreamPlaying(GetStreamId(3));
+    game_.ClickThrough();
+  });
+  game_.Compile("@V001\nあ\n\n");
+  EXPECT_EQ(game_.Run(), 0);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(windowShown);
+  EXPECT_FALSE(voicePlays);
+  EXPECT_EQ(g_SoundChannels[3].name, "");
+  EXPECT_EQ(g_RunningGroup->Notify(0x4FFF, 0, 0), 0);
 }
 
 }  // namespace
