@@ -91,18 +91,20 @@ int main(int argc, char** argv) {
   double start = NowMs();
   pid_t pid = fork();
   if (pid == 0) {
+    // The program's output goes to stderr, so that a caller reading ours does not wait for it.
+    dup2(2, 1);
     execv(argv[1], argv + 1);
     std::perror("exec");
     _exit(127);
   }
-  std::optional<Window> window;
   while (NowMs() - start < kGiveUpMs) {
     int status;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       std::fprintf(stderr, "the program ended before it showed the logo\n");
       return 1;
     }
-    if (!window) window = FindWindow(display, DefaultRootWindow(display));
+    // Looked up anew each time: the window may be made again when its renderer is set up.
+    std::optional<Window> window = FindWindow(display, DefaultRootWindow(display));
     if (window && PictureShows(display, *window)) {
       double ms = NowMs() - start;
       std::printf("first logo frame %.0f ms after exec\npid %d\n", ms, static_cast<int>(pid));
