@@ -198,6 +198,25 @@ TEST_F(GameRunTest, ALoadRequestEndsTheRunWithTheSlotPlusTwo) {
   EXPECT_EQ(g_Backlog.size(), 1u);
 }
 
+TEST_F(GameRunTest, ARequestServedByTheTearDownsLastFrameIsTheRunsResult) {
+  // The message's only frame asks for a load; the run then ends by itself, and the request is
+  // served by the frame step that follows the tear-down.
+  bool asked = false;
+  int sceneFramesAfter = 0;
+  game_.EveryStep([&](int) {
+    if (!g_MessageWindow) return;
+    if (asked) ++sceneFramesAfter;
+    if (asked) return;
+    asked = true;
+    g_LoadRequestSlot = 7;
+    g_MenuRequest = 2;
+  });
+  EXPECT_EQ(Play("あ\n"), 9);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(sceneFramesAfter, 0);  // the frame that served it came after the tear-down
+  EXPECT_EQ(g_MenuRequest, 0);
+}
+
 TEST_F(GameRunTest, ATitleRequestEndsTheRunWithOne) {
   game_.EveryStep([](int step) {
     if (step == 5) g_MenuRequest = 1;
