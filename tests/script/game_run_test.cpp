@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "app/shell_state.h"
 #include "dxdraw/screen_surface.h"
 #include "foundation/act.h"
@@ -245,6 +246,32 @@ TEST_F(GameRunTest, TheSceneIsBuiltForTheRunAndTornDownAfterIt) {
   for (DxDraw::DxDrawGroup* layer : g_SceneLayers) EXPECT_EQ(layer, nullptr);
   // Only the screen is left on it.
   EXPECT_EQ(g_Screen->GetFirstChild(), nullptr);
+}
+
+TEST_F(GameRunTest, BlackAndWhiteFadeUnlessGraphicsAreFastOrSkipping) {
+  struct Case {
+    const char* name;
+    int displaySpeed, skip;
+    bool fades;  // 129 frame steps, or one
+  };
+  const Case cases[] = {{"normal", 0, 0, true}, {"fast graphics", 1, 0, false}, {"skipping", 0, 1, false}};
+  for (const char* colour : {"BLACK", "WHITE"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(colour) + " " + c.name);
+      g_GameSettings.DisplaySpeed = static_cast<std::uint8_t>(c.displaySpeed);
+      // The message's frame comes before the picture command: skipping starts there.
+      int first = game_.Input().steps() + 1;
+      game_.EveryStep([&](int step) {
+        if (step == first) g_SkipMode = c.skip;
+      });
+      EXPECT_EQ(Play(std::string("あ\n.GRP ") + colour + "\n"), 0);
+      int steps = game_.Input().steps() - first;
+      if (c.fades)
+        EXPECT_GE(steps, 129);
+      else
+        EXPECT_LE(steps, 3);
+    }
+  }
 }
 
 TEST_F(GameRunTest, AFlashTurnsTheSceneWhiteAndKeepsThePictureRecord) {
