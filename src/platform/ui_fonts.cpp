@@ -12,7 +12,13 @@ void UiFonts::Load(ImFontAtlas* atlas, float size) {
   ranges_ = UiGlyphRanges(atlas->GetGlyphRangesJapanese());
   built_ = UiGlyphGeneration();
   std::string path = JapaneseGothicFontPath();
-  if (path.empty() || !atlas->AddFontFromFileTTF(path.c_str(), size, nullptr, ranges_.data())) atlas->AddFontDefault();
+  // Glyphs at whole pixels, rasterised once each: with the thousands of Japanese glyphs the
+  // default threefold horizontal oversampling makes the first frame wait a quarter second.
+  ImFontConfig config;
+  config.OversampleH = 1;
+  config.OversampleV = 1;
+  config.PixelSnapH = true;
+  if (path.empty() || !atlas->AddFontFromFileTTF(path.c_str(), size, &config, ranges_.data())) atlas->AddFontDefault();
 }
 
 bool UiFonts::Stale() const { return atlas_ && built_ != UiGlyphGeneration(); }
