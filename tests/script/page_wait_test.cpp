@@ -156,25 +156,58 @@ TEST_F(PageWaitTest, HoveredButtonsLightAndTheAutoButtonStartsReading) {
   EXPECT_EQ(g_Backlog.size(), 2u);
 }
 
-TEST_F(PageWaitTest, EscapeHidesTheWindowUntilAClickAndTheClickTurnsThePage) {
-  bool hidden = false, shownAgain = false;
-  int turnedAt = 0;
-  game_.EveryStep([&](int step) {
-    if (!g_MessageWindow) return;
-    if (step > 6 && step < 20) hidden |= !g_MessageWindow->IsShown();
-    if (!turnedAt && g_CurrentPage == 1) {
-      turnedAt = step;
-      shownAgain = g_MessageWindow->IsShown();
-      game_.ClickThrough();
-    }
+TEST(PageWaitHideTest, EscapeHidesTheWindowUntilAClickAndOnlyAPageTurnKeyTurnsThePage) {
+  struct Case {
+    const char* name;
+    std::function<void(support::InputFeed&)> bringBack;  // at step 20
+    bool turnsPage;
+  };
+  const Case cases[] = {
+      {"left click", [](auto& f) { f.Click(20); }, true},
+      {"Enter", [](auto& f) { f.TapKey(20, kReturn); }, true},
+      {"Escape", [](auto& f) { f.TapKey(20, kEscape); }, false},
+      {"right click", [](auto& f) { f.Click(20, 1); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::GameHarness game;
+    bool hidden = false, shownAgain = false;
+    int turnedAt = 0;
+    game.EveryStep([&](int step) {
+      if (!g_MessageWindow) return;
+      if (step > 6 && step < 20) hidden |= !g_MessageWindow->IsShown();
+      if (step == 30) {
+        shownAgain = g_MessageWindow->IsShown();
+        game.ClickThrough();
+      }
+      if (!turnedAt && g_CurrentPage == 1) {
+        turnedAt = step;
+        shownAgain = g_MessageWindow->IsShown();
+      }
+    });
+    game.Input().TapKey(5, kEscape);
+    c.bringBack(game.Input());
+    game.Compile("あ\n\nい\n");
+    EXPECT_EQ(game.Run(), 0);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(shownAgain);
+    if (c.turnsPage)
+      EXPECT_LT(turnedAt, 30);
+    else
+      EXPECT_GE(turnedAt, 30);
+  }
+}
+
+TEST_F(PageWaitTest, HoldingShiftInAWaitSkipsWhileItIsHeld) {
+  int skipAt3 = -1;
+  game_.EveryStep([&](int) {
+    if (g_CurrentPage == 3 && skipAt3 < 0) skipAt3 = g_SkipMode;
   });
-  game_.Input().TapKey(5, kEscape).Click(20);
-  game_.Compile("あ\n\nい\n");
+  game_.Input().Key(6, kLeftShift, true);
+  game_.Compile("あ\n\nい\n\nう\n\nえ\n");
   EXPECT_EQ(game_.Run(), 0);
-  EXPECT_TRUE(hidden);
-  EXPECT_TRUE(shownAgain);
-  EXPECT_GE(turnedAt, 20);
-  EXPECT_LT(turnedAt, 30);
+  EXPECT_EQ(skipAt3, 2);
+  EXPECT_EQ(g_Backlog.size(), 4u);
 }
 
 TEST_F(PageWaitTest, ThePageBreakCopiesTheVariablesAndSetsThePage) {
