@@ -36,13 +36,16 @@ class WindowPicture : public platform::PresentSink {
 };
 
 // What each step of the frame must move: every source byte is read; a destination pixel is
-// written unless the source is invisible, and read too where the source is blended with it.
+// read too where the source is blended with it, and written unless nothing of it changes. Under
+// an invisible source the colour stays, but row mode 0 still writes T = 255 into the pixel (and
+// memory writes whole lines), so only the other row modes leave it unwritten.
 std::size_t Traffic(const std::vector<std::uint32_t>& layer, std::uint32_t flags) {
+  bool rowZero = (flags >> kBlitRowShift & 3) == 0;
   std::size_t bytes = 0;
   for (std::uint32_t p : layer) {
     std::uint32_t t = (flags & kBlitSourceTransparency) ? p >> 24 : 0;
     bool blend = t != 0 || (flags & kBlitOpMask) != kOpCopy;
-    bytes += t == 255 ? 4 : blend ? 12 : 8;
+    bytes += t == 255 ? (rowZero ? 8 : 4) : blend ? 12 : 8;
   }
   return bytes;
 }
