@@ -77,6 +77,16 @@ TEST(Startup, TheGameMainRunsInsideTheDevicesAndTheSettingsAreWrittenBack) {
   EXPECT_TRUE(Has(ini, "Options=-D\r\n"));
 }
 
+TEST(Startup, TheGraphicsStartWithTheSimdFormUnlessMinusM) {
+  for (const char* switches : {"", "-M"}) {
+    SCOPED_TRACE(switches);
+    ProgramRun run;
+    int useMmx = -1;
+    EXPECT_EQ(run.Run(switches, [&] { useMmx = g_UseMmx; }), 0);
+    EXPECT_EQ(useMmx, switches[0] ? 0 : HasMmx());
+  }
+}
+
 TEST(Startup, AnErrorOfTheGameIsReportedAndEndsInOrder) {
   struct Case {
     int type;

@@ -216,6 +216,17 @@ TEST_F(GameMainTest, ALeakAfterACycleTripsThePoolCheck) {
   }
 }
 
+TEST_F(GameMainTest, AStepBackAskedForDuringTheLogoHasNothingToActOn) {
+  ProgramRun run("game");
+  WriteArchives(run, "game");
+  EXPECT_EQ(run.Run("", [&] {
+              g_MenuRequest = 3;  // Ctrl+Z answered yes while the logo shows
+              GameMain(Observe());
+            }),
+            0);
+  EXPECT_EQ(modes_, std::vector<int>{0});
+}
+
 TEST_F(GameMainTest, AnErrorOfACycleStillReleasesTheData) {
   ProgramRun run("game");
   WriteArchives(run, "game");
