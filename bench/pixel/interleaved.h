@@ -1,6 +1,7 @@
 // A measure timed against its anchor in alternation, so that both see the same machine: each
 // benchmark iteration runs the two once, in turns of order, and the fastest time of each counts.
 // The ratio of the fastest times is reported as counters and kept for a summary after the runs.
+// Shared by the pixel, drawing-engine and decoder benchmarks.
 #pragma once
 
 #include <benchmark/benchmark.h>
