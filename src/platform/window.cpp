@@ -54,6 +54,10 @@ bool VideoAvailable() {
 std::unique_ptr<Window> Window::Create(const std::string& titleCp932, int pictureWidth, int pictureHeight) {
   std::unique_ptr<Window> w(new Window);
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The software renderer's window surface goes straight to X (MIT-SHM): otherwise SDL first
+  // opens a hidden OpenGL window to test the driver, which on a software GL costs a good part
+  // of the start before the first frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     DebugOutput(("SDL video: " + std::string(SDL_GetError()) + "\n").c_str());
     return nullptr;
