@@ -46,11 +46,40 @@ void ServeRequests(Slot& slot) {
   }
 }
 
+// The task has handed the turn back (suspended or ended); what escaped it is thrown again here,
+// on the thread that gave it the turn.
+void TakeTurnBack(Slot& slot) {
+  std::exception_ptr error = slot.thread->TakeError();
+  if (slot.thread->WaitEnded(0)) FreeSlot(slot);
+  if (error) std::rethrow_exception(error);
+}
+
+// While a task has the turn, g_CurrentTask names it; however the main thread leaves (a close
+// confirmed in the pump throws), it waits for the task to hand the turn back first, so that
+// two threads never run script code at once and the main thread is never taken for a task.
+class TaskTurn {
+ public:
+  TaskTurn(Slot& slot, int number) : slot_(slot) {
+    g_CurrentTask = number;
+    slot.running = 1;
+    slot.thread->Resume();
+  }
+  ~TaskTurn() {
+    while (slot_.running == 1 && !slot_.thread->WaitEnded(1)) {
+    }
+    g_CurrentTask = 0;
+  }
+
+ private:
+  Slot& slot_;
+};
+
 }  // namespace
 
+// A task left from an earlier cycle is ended, not forgotten.
 void InitTasks() {
   for (Slot& slot : g_Tasks) {
-    slot.thread = nullptr;
+    if (slot.thread) FreeSlot(slot);
     slot.request = 0;
     slot.running = 0;
   }
@@ -85,20 +114,19 @@ int ScheduleTasks() {
     Slot& slot = g_Tasks[i];
     if (!slot.thread) continue;
     if (slot.thread->WaitEnded(1)) {
-      FreeSlot(slot);
+      TakeTurnBack(slot);
       continue;
     }
-    g_CurrentTask = i + 1;
-    slot.running = 1;
-    slot.thread->Resume();
-    PumpMessages();
-    while (slot.running == 1) {
-      if (slot.thread->WaitEnded(1)) break;
+    {
+      TaskTurn turn(slot, i + 1);
       PumpMessages();
+      while (slot.running == 1) {
+        if (slot.thread->WaitEnded(1)) break;
+        PumpMessages();
+      }
     }
-    if (slot.thread->WaitEnded(slot.running == 1 ? 1 : 0)) FreeSlot(slot);
+    TakeTurnBack(slot);
   }
-  g_CurrentTask = 0;
   return 1;
 }
 

@@ -284,4 +284,58 @@ TEST_F(FrameTest, AbortRequestThrowsInsideTheTask) {
   KillAllTasks();
 }
 
+// Set by a task's local object when its stack unwinds.
+bool g_TaskUnwound = false;
+struct UnwindMark {
+  ~UnwindMark() { g_TaskUnwound = true; }
+};
+
+TEST_F(FrameTest, AnExceptionEscapingATaskIsThrownOnTheMainThread) {
+  CreateTask([](void*) { ThrowException("task", 7, 0, nullptr, "broken"); }, nullptr);
+  try {
+    WaitFrame();
+    FAIL() << "nothing thrown";
+  } catch (const ExceptionHandle& e) {
+    EXPECT_STREQ(e.source, "task");
+    EXPECT_STREQ(e.message, "broken");
+  }
+  EXPECT_EQ(g_CurrentTask, 0);
+  g_Log.clear();
+  WaitFrame();  // the slot is free and the main thread runs frames again
+  EXPECT_NE(g_Log.find("draw"), std::string::npos);
+}
+
+TEST_F(FrameTest, ATaskLeftSuspendedIsEndedByTheNextCycle) {
+  g_TaskUnwound = false;
+  CreateTask(
+      [](void*) {
+        UnwindMark mark;
+        for (;;) WaitFrame();
+      },
+      nullptr);
+  WaitFrame();
+  EXPECT_FALSE(g_TaskUnwound);
+  InitTasks();  // a new cycle: the task is ended where it waits, its stack unwound
+  EXPECT_TRUE(g_TaskUnwound);
+}
+
+TEST_F(FrameWindowTest, ACloseConfirmedWhileATaskRunsEndsTheStepAndFreesTheMainThread) {
+  platform::MessageBoxRecorder boxes;
+  boxes.QueueAnswer(platform::MessageBoxResult::Yes);
+  CreateTask([](void*) { for (;;) WaitFrame(); }, nullptr);
+  g_Window->PostEvent({platform::WindowEvent::Type::Close});
+  try {
+    WaitFrame();
+    FAIL() << "no quit";
+  } catch (const ExceptionHandle& e) {
+    EXPECT_EQ(e.type, 1);
+  }
+  EXPECT_EQ(g_CurrentTask, 0);
+  g_QuitRequested = false;
+  g_Log.clear();
+  WaitFrame();  // would suspend the main thread for ever if it were taken for the task
+  EXPECT_NE(g_Log.find("draw"), std::string::npos);
+  InitTasks();
+}
+
 }  // namespace
