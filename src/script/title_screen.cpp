@@ -65,7 +65,7 @@ class Title {
       ShowHoverChange(hover_, buttons_, kLooks, kButtonCount);
       if (!(g_Input.pressed & INPUT_MOUSE_L) || hover_.current < 0) continue;
       switch (hover_.current) {
-        case kManual: SubScreen([] { ManualScreen(); }); break;
+        case kManual: SubScreen(kWholeTitle, [] { ManualScreen(); }); break;
         case kNewGame:
           g_SkipPrologue = IsPrologueSkippable() ? ShowYesNoBox("プロローグをスキップしますか？") : 0;
           return 1;
@@ -75,8 +75,8 @@ class Title {
           if (index >= 0) return index + 2;
           break;
         }
-        case kConfiguration: SubScreen([this] { ConfigMenuScreen(picture_.get()); }); break;
-        case kExtra: SubScreen([this] { ExtraMenuScreen(picture_.get(), background_); }); break;
+        case kConfiguration: SubScreen(kButtonsOnly, [this] { ConfigMenuScreen(picture_.get()); }); break;
+        case kExtra: SubScreen(kButtonsOnly, [this] { ExtraMenuScreen(picture_.get(), background_); }); break;
         case kExit: return 0;
       }
     }
@@ -91,12 +91,21 @@ class Title {
   }
 
  private:
+  // The manual covers the whole screen; the configuration and extra menus put their own
+  // buttons over the title picture (the extra menu hides it itself while a gallery runs).
+  enum Cover { kWholeTitle, kButtonsOnly };
+
   template <class Screen>
-  void SubScreen(Screen screen) {
-    sprites_.Show(false);
+  void SubScreen(Cover cover, Screen screen) {
+    ShowCovered(cover, false);
     screen();
-    sprites_.Show(true);
+    ShowCovered(cover, true);
     ResetButtons(hover_, buttons_, kLooks, kButtonCount);
+  }
+
+  void ShowCovered(Cover cover, bool shown) {
+    if (cover == kWholeTitle) return sprites_.Show(shown);
+    for (DxDraw::DxSprite* button : buttons_) shown ? button->Show() : button->Hide();
   }
 
   Picture picture_;

@@ -236,6 +236,37 @@ TEST_F(TitleTest, TheLoadDialogGivesTheIndexPlusTwoAndACancelStaysOnTheTitle) {
   ResetGameHooks();
 }
 
+// The configuration and extra menus lay their buttons over the title picture; the manual
+// covers all of it.
+TEST_F(TitleTest, TheSubMenusHideOnlyTheTitlesButtonsAndTheManualHidesItAll) {
+  for (int i = 0; i < 4; ++i) h_.WritePicture("title/rm_base" + std::to_string(i + 1) + ".png", 800, 600, 0x110000);
+  h_.WritePicture("title/rm_parts.png", 112, 168, 0x00FF00);
+  h_.WriteScriptFile("config.xml", "<?xml version=\"1.0\"?><system/>");
+  struct Case {
+    int button;
+    bool backgroundShown;
+  };
+  for (Case c : {Case{3, true}, Case{4, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.button);
+    int start = h_.Input().steps();
+    std::vector<bool> shown;
+    h_.EveryStep([&](int step) {
+      if (step != start + 30) return;
+      std::vector<DxDraw::DxSprite*> sprites = ScreenSprites();
+      for (int i = 0; i < 7 && i < static_cast<int>(sprites.size()); ++i) shown.push_back(sprites[i]->IsShown());
+    });
+    Point(h_.Input(), start + 20, c.button);
+    h_.Input().Click(start + 21).Click(start + 35, 1);
+    Point(h_.Input(), start + 40, 5);
+    h_.Input().Click(start + 45);
+    EXPECT_EQ(TitleScreen(), 0);
+    std::vector<bool> expected(7, false);
+    expected[0] = c.backgroundShown;
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(ScreenSprites().empty());
+  }
+}
+
 TEST_F(TitleTest, AMenuRequestBecomesTheTitlesResult) {
   struct Case {
     int request;
