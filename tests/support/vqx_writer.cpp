@@ -220,7 +220,8 @@ std::uint64_t VqxWriter::WriteData(const Node& node, Sink& sink, std::vector<cha
     sink.Append(node.stored.data(), node.stored.size());
     return node.stored.size();
   }
-  Descriptor in{::open(node.nativePath.c_str(), O_RDONLY | O_CLOEXEC)};
+  // O_NONBLOCK: a file replaced by a FIFO since the folder was walked must not hang the pack.
+  Descriptor in{::open(node.nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (in.fd < 0) throw std::runtime_error(SystemError("cannot read", node.nativePath));
   std::string bytes;
   std::uint64_t copied = 0;
