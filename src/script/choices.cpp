@@ -17,6 +17,7 @@
 #include "foundation/exception.h"
 #include "script/choices.h"
 #include "script/player_wait.h"
+#include "script/question_box.h"
 #include "script/game_state.h"
 #include "script/menu_items.h"
 #include "script/message_window.h"
@@ -46,48 +47,6 @@ Choice MakeChoice(int index, const char* text) {
   static_cast<ChoiceGeometry&>(c) = ChoiceAt(index, c.text.size());
   return c;
 }
-
-// The frame and the text view of a question, on scene layer 23.
-class QuestionBox {
- public:
-  explicit QuestionBox(const std::vector<Choice>& choices) : choices_(choices) {
-    int n = static_cast<int>(choices.size());
-    SpriteFrame frame{584, static_cast<std::uint16_t>(40 + 42 * (n - 1)), 0, 0,
-                      RECT{72, 240, 656, 240 + 40 + 42 * (n - 1)}, 0};
-    frame_ = new DxDraw::DxSprite(g_SystemImage, &frame, kFrameBlit);
-    frame_->params.level = 128;
-    frame_->SetPos(108, 148);
-    g_SceneLayers[kTopLayer]->AddChild(frame_);
-    text_ = new TextScript::DxMessView2(720, 126);
-    text_->SetPos(40, 152);
-    MakeFont();
-    g_SceneLayers[kTopLayer]->AddChild(text_);
-    for (const Choice& c : choices_) PrintChoice(c, kChoiceWhite);
-  }
-  ~QuestionBox() {
-    text_->Destroy();
-    frame_->Destroy();
-  }
-  void MakeFont() {
-    text_->SetFont(32, 0, g_GameSettings.FontName.c_str());
-    text_->SetStyle(text_->GetStyle() | 0x8000);
-  }
-  void PrintChoice(const Choice& c, std::uint32_t colour) {
-    RECT area{c.x, c.y, c.x + c.width, c.y + 32};
-    text_->Fill(&area, 0, 0);
-    text_->SetCursor(c.x, c.y);
-    text_->Print(0, colour, 0, c.text.c_str(), nullptr, 0);
-  }
-  void Reprint() {
-    text_->Clear(0);
-    for (const Choice& c : choices_) PrintChoice(c, kChoiceWhite);
-  }
-
- private:
-  const std::vector<Choice>& choices_;
-  DxDraw::DxSprite* frame_ = nullptr;
-  TextScript::DxMessView2* text_ = nullptr;
-};
 
 // The consecutive SEL nodes from first on.
 std::vector<ScriptStateNode*> QuestionNodes(ScriptStateNode* first) {
@@ -131,7 +90,7 @@ void ShowTurnScreen() {
   text->params.flags = kFrameBlit;
   text->params.level = 0;
   text->SetFont(32, 0, g_GameSettings.FontName.c_str());
-  text->SetStyle(text->GetStyle() | 0x8000);
+  text->SetStyle(text->GetStyle() | TEXT_ANTIALIAS);
   text->SetCursor(0, 0);
   text->Print(0, kChoiceWhite, 0, caption.c_str(), nullptr, 0);
   g_Screen->AddChild(text.get());
@@ -233,26 +192,26 @@ ScriptStateNode* ScriptStateNode_App::ExecuteSel() {
   std::vector<RECT> hits;
   for (const Choice& c : choices) hits.push_back(c.hit);
   int chosen = -1;
-  bool fontChanged = false;
   {
-    QuestionBox box(choices);
+    QuestionBox box(g_SceneLayers[kTopLayer], static_cast<int>(choices.size()));
+    for (const Choice& c : choices) box.Print(c.x, c.y, c.text.c_str(), kChoiceWhite);
+    auto paint = [&](int i, std::uint32_t colour) {
+      box.Reprint(choices[i].x, choices[i].y, choices[i].width, choices[i].text.c_str(), colour);
+    };
     MenuHover hover;
     hover.Reset();
     int shown = -1;
     for (;;) {
       WaitFrame();
-      if (g_SettingsDirty & kDirtyFont) {
-        box.MakeFont();
-        g_SettingsDirty &= ~kDirtyFont;
-        fontChanged = true;
-        box.Reprint();
+      if (box.FollowFontChange()) {
+        for (const Choice& c : choices) box.Print(c.x, c.y, c.text.c_str(), kChoiceWhite);
         shown = -1;
         hover.Reset();
       }
       int current = hover.Update(hits.data(), static_cast<int>(hits.size()), g_Input.mouseX, g_Input.mouseY, nullptr);
       if (current != shown) {
-        if (shown >= 0) box.PrintChoice(choices[shown], kChoiceWhite);
-        if (current >= 0) box.PrintChoice(choices[current], kChoiceHover);
+        if (shown >= 0) paint(shown, kChoiceWhite);
+        if (current >= 0) paint(current, kChoiceHover);
         shown = current;
       }
       if (shown >= 0 && (g_Input.pressed & INPUT_MOUSE_L)) {
@@ -261,7 +220,6 @@ ScriptStateNode* ScriptStateNode_App::ExecuteSel() {
       }
     }
   }
-  if (fontChanged) g_SettingsDirty |= kDirtyFont;
   menu.Close();
   if (std::optional<ScriptStateNode*> jump = ServeDebugJump(static_cast<ScriptStateGroup_App*>(Group()))) return *jump;
   const char* label = nodes[chosen]->Param(0);
