@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "app/shell_state.h"
@@ -12,6 +13,8 @@
 #include "platform/files.h"
 #include "platform/font_catalog.h"
 #include "platform/message_box.h"
+#include "script/game_hooks_install.h"
+#include "script/game_state.h"
 #include "script/script_group_app.h"
 #include "support/image_writer.h"
 #include "support/program_run.h"
@@ -238,6 +241,27 @@ TEST_F(GameMainTest, AnErrorOfACycleStillReleasesTheData) {
   EXPECT_TRUE(Has(debug.Text(), " Message: gone\n"));
   EXPECT_EQ(g_ScriptArchive, nullptr);
   EXPECT_EQ(g_SoundArchive, nullptr);
+}
+
+TEST(Startup, WithoutAWindowTheSpeedsReadAreWrittenBack) {
+  ProgramRun run;
+  run.WriteIni("MessageWait=0\r\nMessageSkip=4\r\n");
+  InstallGameHooks();
+  g_MessageSpeed = 100;  // the speeds as they stand before any start
+  g_AutoSpeed = 1;
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  std::string driver = previous ? previous : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  platform::MessageBoxRecorder boxes;
+  bool ran = false;
+  EXPECT_EQ(run.Run("", [&] { ran = true; }), 0);
+  setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  EXPECT_FALSE(ran);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "ディスプレイの初期化に失敗しました。");
+  std::string ini = run.Ini();
+  EXPECT_TRUE(Has(ini, "MessageWait=0\r\n"));
+  EXPECT_TRUE(Has(ini, "MessageSkip=4\r\n"));
 }
 
 TEST(EnumFontProc, KeepsNamesButTheVerticalForms) {
