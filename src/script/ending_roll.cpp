@@ -4,10 +4,10 @@
 #include "app/frame.h"
 #include "app/input_waits.h"
 #include "app/settings.h"
-#include "app/system_sounds.h"
 #include "foundation/timer.h"
 #include "script/game_state.h"
 #include "script/screen_sprites.h"
+#include "script/sound_helpers.h"
 #include "script/title_screens.h"
 #include "sound/sound.h"
 
@@ -32,16 +32,15 @@ void Fade(DxDraw::DxSprite* sprite, int from, int to) {
 void FadeOutMusic() {
   int id = GetStreamId(0);
   if (!IsStreamPlaying(id)) return;
-  // The volume the music plays at: the settings' music volume on the game's quieter music
-  // scale, or nothing while music is switched off.
+  // The volume the music plays at, nothing while music is switched off.
   const GameSettings& s = g_GameSettings;
-  double start = s.EnableBgm ? s.BgmVolume * 255 / 100 / 10 : 0;
+  double start = s.EnableBgm ? ChannelVolume(0, s.BgmVolume) : 0;
   for (int step = 1; step <= kMusicFadeSteps; ++step) {
     Timer timer;
     timer.Start();
     while (!timer.IsElapsed(kMusicFadeStepMs)) WaitFrame();
     double volume = std::max(0.0, start * (kMusicFadeSteps - step) / kMusicFadeSteps);
-    SetStreamVolume(id, VolumeToAttenuation(static_cast<int>(volume)));
+    SetChannelVolume(0, static_cast<int>(volume));
   }
   StopStreamSlot(0);
 }
