@@ -1,12 +1,14 @@
 #include "script/system_settings_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/main_menu.h"
 #include "app/shell_state.h"
 #include "app/win_app.h"
 #include "dxdraw/display.h"
 #include "platform/dialog.h"
+#include "platform/font_catalog.h"
 #include "platform/text.h"
 #include "script/game_state.h"
 #include "script/message_window.h"
@@ -29,8 +31,20 @@ SystemSettingsDialog::SystemSettingsDialog(const GameSettings& settings)
     auto it = std::find(fonts_.begin(), fonts_.end(), name);
     return it == fonts_.end() ? -1 : static_cast<int>(it - fonts_.begin());
   };
+  // A name the list lacks ("ＭＳ ゴシック" on a system without it) selects the installed face the
+  // text is drawn in for that name, so OK does not change the font the player sees.
+  auto drawnIn = [this](const std::string& name) {
+    std::optional<platform::FontFile> file = platform::FindFontFile(name);
+    for (int i = 0; file && i < static_cast<int>(fonts_.size()); ++i) {
+      std::optional<platform::FontFile> entry = platform::FindFontFile(fonts_[i]);
+      if (entry && entry->path == file->path && entry->index == file->index) return i;
+    }
+    return -1;
+  };
   fontIndex = find(settings.FontName);
   if (fontIndex < 0) fontIndex = find(kFallbackFont);
+  if (fontIndex < 0) fontIndex = drawnIn(settings.FontName);
+  if (fontIndex < 0) fontIndex = drawnIn(kFallbackFont);
 }
 
 void SystemSettingsDialog::MoveBar(int bar, TrackAction action, int position) {

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "app/shell_state.h"
+#include "platform/font_catalog.h"
 #include "script/game_state.h"
 #include "script/name_dialog.h"
 #include "script/sound_settings_dialog.h"
@@ -92,6 +93,16 @@ TEST_F(SettingsDialogsTest, AnUnknownFontFallsBackAndDefaultSetsTheColour) {
   SystemSettingsDialog cancelled(g_GameSettings);
   cancelled.PressCancel();
   EXPECT_EQ(cancelled.Result(), -1);
+}
+
+TEST_F(SettingsDialogsTest, ANameTheListLacksSelectsTheFaceItIsDrawnIn) {
+  g_FontNames = platform::JapaneseFixedPitchFontNames();
+  std::optional<platform::FontFile> gothic = platform::FindFontFile("ＭＳ ゴシック");
+  ASSERT_TRUE(gothic);
+  g_GameSettings.FontName = "ＭＳ ゴシック";
+  SystemSettingsDialog dialog(g_GameSettings);
+  ASSERT_GE(dialog.fontIndex, 0);
+  EXPECT_EQ(platform::FindFontFile(dialog.Fonts()[dialog.fontIndex])->path, gothic->path);
 }
 
 TEST_F(SettingsDialogsTest, SoundSettingsKeepTheSwitchesAndVolumesOfTheCopy) {
