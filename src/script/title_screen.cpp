@@ -116,6 +116,14 @@ class Title {
   MenuHover hover_{};
 };
 
+// A menu request (back to the title, or a load from the menu or from scene replay) overrides the
+// result chosen; any other request keeps it.
+int ResultOfRequest(const ScriptException& request, int chosen) {
+  if (request.code == 0) return -1;
+  if (request.code == 1) return g_LoadRequestSlot + 2;
+  return chosen;
+}
+
 }  // namespace
 
 int TitleScreen() {
@@ -127,10 +135,14 @@ int TitleScreen() {
       title.FadeIn();
       result = title.Run();
     } catch (const ScriptException& request) {
-      if (request.code == 0) result = -1;
-      else if (request.code == 1) result = g_LoadRequestSlot + 2;
+      result = ResultOfRequest(request, result);
     }
-    title.FadeOut();
+    // A request during the fade-out ends the fade; the title still goes and its music stops.
+    try {
+      title.FadeOut();
+    } catch (const ScriptException& request) {
+      result = ResultOfRequest(request, result);
+    }
   }
   StopStreamSlot(0);
   return result;

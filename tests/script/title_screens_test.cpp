@@ -284,4 +284,27 @@ TEST_F(TitleTest, AMenuRequestBecomesTheTitlesResult) {
   }
 }
 
+// The fade-out after a choice is still the title's: a menu request there is its result too.
+TEST_F(TitleTest, AMenuRequestDuringTheFadeOutIsServedByTheTitle) {
+  struct Case {
+    int request;
+    int result;
+  };
+  for (Case c : {Case{1, -1}, Case{2, 9 + 2}, Case{3, 0}}) {
+    SCOPED_TRACE(c.request);
+    g_LoadRequestSlot = 9;
+    int start = h_.Input().steps();
+    h_.EveryStep([&](int step) {
+      if (step == start + 25) g_MenuRequest = c.request;
+    });
+    Point(h_.Input(), start + 20, 5);
+    h_.Input().Click(start + 21);
+    int result = -2;
+    EXPECT_NO_THROW(result = TitleScreen());
+    EXPECT_EQ(result, c.result);
+    EXPECT_TRUE(ScreenSprites().empty());
+    EXPECT_FALSE(IsStreamPlaying(GetStreamId(0)));
+  }
+}
+
 }  // namespace
