@@ -3,6 +3,8 @@
 // -5, -6: the version (6 by default); -s: scrambled tables; -c: how files are stored (LZSS
 // needs version 6; nested ".vqx" archives are always stored). The archive replaces ARCHIVE
 // only once it is written whole; on any error ARCHIVE is left as it was and the exit code is 1.
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +18,10 @@
 
 namespace {
 
+// Installed with SA_RESETHAND and SA_NODEFER, so that raising the signal again ends the program
+// as the signal would have.
 [[noreturn]] void StopOnSignal(int signal) {
   support::RemovePartialArchive();
-  std::signal(signal, SIG_DFL);
   std::raise(signal);
   std::_Exit(128 + signal);
 }
@@ -53,7 +56,10 @@ int main(int argc, char** argv) {
   // Past a file-size limit a write fails with EFBIG instead of the signal ending the program,
   // so that the temporary file is removed.
   std::signal(SIGXFSZ, SIG_IGN);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, StopOnSignal);
+  struct sigaction stop {};
+  stop.sa_handler = StopOnSignal;
+  stop.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &stop, nullptr);
   try {
     support::VqxWriter writer(version, flags);
     support::AddFolderTree(writer, argv[i], method != "none", [](const std::string& warning) {

@@ -1,6 +1,8 @@
 // The packer: folders packed into archives that load, names an archive could not tell apart
 // refused, odd files skipped, and an archive that is replaced only once the new one is whole.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -202,6 +204,32 @@ TEST(VqxPack, AFailedPackLeavesThePreviousArchiveByteForByte) {
   Ref<IArchive> archive(OpenArchive(output.c_str()));
   ASSERT_TRUE(archive);
   EXPECT_EQ(LoadEntry(archive.get(), "a.txt"), "first");
+}
+
+TEST(VqxPack, APackStoppedBySignalLeavesTheOldArchiveAndNoTemporaryFile) {
+  support::TempDir dir;
+  const std::string output = dir.Write("out.vqx", "old archive");
+  dir.Write("in/a.txt", "a");
+  fs::resize_file(dir.Write("in/big.bin", ""), std::uintmax_t{4} << 30);  // sparse: slow to copy, no disk
+  const std::string in = dir / "in";
+  const char* argv[] = {TAVOKA_VQXPACK, in.c_str(), output.c_str(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, TAVOKA_VQXPACK, nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+  // Stop it once it is copying into its temporary file, long before 4 GB are copied.
+  auto copying = [&] {
+    for (const std::string& name : Listing(dir.Path()))
+      if (std::error_code error; name.rfind("out.vqx.", 0) == 0 && fs::file_size(dir / name, error) > 0 && !error)
+        return true;
+    return false;
+  };
+  for (int i = 0; i < 20000 && !copying(); ++i) usleep(500);
+  EXPECT_TRUE(copying());
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_EQ(FileBytes(output), "old archive");
+  EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"in", "out.vqx"}));
 }
 
 TEST(VqxPack, ReportsWarningsAndErrorsWithTheirExitCodes) {

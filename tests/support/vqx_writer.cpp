@@ -1,6 +1,8 @@
 #include "support/vqx_writer.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -99,9 +101,17 @@ void RemovePartialArchive() noexcept {
 class VqxWriter::FileSink : public Sink {
  public:
   explicit FileSink(const std::string& output) : output_(output), temp_(output + ".XXXXXX") {
+    // Signals wait until the name is recorded, so that a handler never misses the file.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
     file_.fd = ::mkstemp(temp_.data());
+    const int error = errno;
+    if (file_.fd >= 0 && temp_.size() < sizeof g_partialArchive)
+      std::memcpy(g_partialArchive, temp_.c_str(), temp_.size() + 1);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
     if (file_.fd < 0) throw std::runtime_error(SystemError("cannot write", output_));
-    if (temp_.size() < sizeof g_partialArchive) std::memcpy(g_partialArchive, temp_.c_str(), temp_.size() + 1);
     // mkstemp makes the file private; an archive gets the usual permissions.
     const mode_t mask = ::umask(0);
     ::umask(mask);
