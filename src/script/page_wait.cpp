@@ -75,9 +75,10 @@ bool PlayerWaitNeeded(int page) {
     while (IsStreamPlaying(GetStreamId(kVoiceChannel))) {
       WaitFrame();
       if (g_Input.pressed & INPUT_MOUSE_L) {
-        // A click during the voice stops automatic reading on this very page.
+        // A click during the voice stops automatic reading; the delay still follows, and the
+        // page turns after it unless the player clicks again.
         g_AutoMode = 0;
-        return true;
+        break;
       }
     }
     std::uint32_t autoDelay = MessageView()->autoDelay;

@@ -76,7 +76,8 @@ TEST(PageWaitDecisionTest, WhetherThePlayerIsWaitedFor) {
       {"auto after the voice, speed 1", 0, 0, 0, 1, 1, true, none, false, 0, 1},
       {"auto with no voice, speed 0", 0, 0, 0, 1, 0, false, none, false, 0, 1},
       {"auto: a click in the delay stops it", 0, 0, 0, 1, 1000, false, [](auto& f) { f.Click(6); }, true, 0, 0},
-      {"auto: a click during the voice stops it", 0, 0, 0, 1, 1, true, [](auto& f) { f.Click(4); }, true, 0, 0},
+      {"auto: a click during the voice stops it and the page turns after the delay", 0, 0, 0, 1, 1, true,
+       [](auto& f) { f.Click(4); }, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,7 +116,9 @@ TEST(PageWaitDecisionTest, WhetherThePlayerIsWaitedFor) {
     EXPECT_EQ(waited, c.waited);
     EXPECT_EQ(skipAfter, c.skipAfter);
     EXPECT_EQ(autoAfter, c.autoAfter);
-    if (c.voiceEnds && c.autoAfter == 1) EXPECT_GE(game.Input().steps(), voiceEndStep);
+    if (c.voiceEnds && c.autoAfter == 1) {
+      EXPECT_GE(game.Input().steps(), voiceEndStep);
+    }
   }
 }
 
@@ -137,6 +140,26 @@ TEST(PageWaitDecisionTest, AutoDelayIsTwiceTheSpeedAfterTheVoice) {
     EXPECT_GE(end - start, static_cast<std::uint32_t>(2 * speed));
     EXPECT_LT(end - start, static_cast<std::uint32_t>(2 * speed + 100));
   }
+}
+
+TEST(PageWaitDecisionTest, AClickDuringTheVoiceStopsAutoReadingAndTheDelayStillFollows) {
+  support::GameHarness game;
+  game.WriteSound("voice/V001.ogg", 5000);
+  g_AutoSpeed = 600;
+  std::uint32_t clickedAt = 0, turnedAt = 0;
+  game.EveryStep([&](int step) {
+    if (step == 1) g_AutoMode = 1;
+    if (step == 4) clickedAt = game.Clock().Now();
+    if (g_CurrentPage == 1 && turnedAt == 0) turnedAt = game.Clock().Now();
+  });
+  game.Input().Click(4);
+  game.Compile("@V001\nあ\n\nい\n");
+  EXPECT_EQ(game.Run(), 0);
+  EXPECT_EQ(g_AutoMode, 0);
+  // No second click: the page turned after twice the auto delay.
+  ASSERT_NE(turnedAt, 0u);
+  EXPECT_GE(turnedAt - clickedAt, 1200u);
+  EXPECT_LT(turnedAt - clickedAt, 1200u + 100);
 }
 
 TEST_F(PageWaitTest, HoveredButtonsLightAndTheAutoButtonStartsReading) {
