@@ -45,7 +45,7 @@ int ResultOfRequest(const ScriptException& request) {
 }
 
 // Steps 6 to 10 of the cycle: the title, the new game or the load, the run.
-int PlayCycle(ScriptStateGroup_App& group, int mode, bool& ran) {
+int PlayCycle(ScriptStateGroup_App& group, int mode) {
   if (mode < 2) {
     int choice = TitleScreen();
     if (choice == -1) return 1;
@@ -67,8 +67,10 @@ int PlayCycle(ScriptStateGroup_App& group, int mode, bool& ran) {
     g_SkipPrologue = 0;
   }
   g_ScenePlayMode = 0;
-  ran = true;
-  return group.Run(g_StartPage);
+  int result = group.Run(g_StartPage);
+  // After every run that returns, however it ended; an error leaving the run skips this.
+  if (GetIntValue("REPR", 0) != 0) SetPrologueSkippable();
+  return result;
 }
 
 }  // namespace
@@ -103,13 +105,12 @@ int RunGameCycle(const char* scriptName, int mode) {
   g_SeenCgList.clear();
 
   int result = 0;
-  bool ran = false;
   std::optional<ExceptionHandle> failure;
   try {
     group.LoadSystemData();
     EnableGameMenuItem(IDM_BACK_TO_TITLE, true);
     g_SkipPrologue = 0;
-    result = PlayCycle(group, mode, ran);
+    result = PlayCycle(group, mode);
   } catch (const ExceptionHandle& exception) {
     failure = exception;
   } catch (const ScriptException& request) {
@@ -117,8 +118,6 @@ int RunGameCycle(const char* scriptName, int mode) {
     // order, the system data written.
     result = ResultOfRequest(request);
   }
-  if (ran && GetIntValue("REPR", 0) != 0) SetPrologueSkippable();
-
   group.WriteSystemData();
   group.ClearSceneFlags();
   ClearStateRecordStates();

@@ -124,6 +124,13 @@ TEST_F(GameCycleTest, AnErrorOfTheRunIsThrownAfterTheSystemDataIsWritten) {
   EXPECT_EQ(g_AppNodePool.InUse(), 0u);
 }
 
+TEST_F(GameCycleTest, AnErrorLeavingTheRunDoesNotSetThePrologueBit) {
+  ResetSystemData();
+  EXPECT_THROW(Cycle(".PST REPR = 1\n.GRP " + std::string(40, 'A') + "\n"), ExceptionHandle);
+  EXPECT_TRUE(SystemDataWritten());
+  EXPECT_FALSE(IsPrologueSkippable());
+}
+
 TEST_F(GameCycleTest, CompileErrorsAndMissingScriptsPassWithoutTouchingTheSystemData) {
   try {
     Cycle(".NOSUCH\n");
