@@ -139,7 +139,9 @@ void CleanUp() {
 }  // namespace
 
 void EnumFontProc(const std::string& fullName) {
-  if (!fullName.empty() && fullName[0] != '@') g_FontNames.push_back(fullName);
+  // A name longer than the settings' FontName would be stored cut, and the cut name finds
+  // another font or none.
+  if (!fullName.empty() && fullName[0] != '@' && fullName.size() <= kFontNameMax) g_FontNames.push_back(fullName);
 }
 
 void GameMain(const GameCycleProc& cycle) {

@@ -16,5 +16,6 @@ void GameMain();
 // The same on another cycle (tests give a stub).
 void GameMain(const GameCycleProc& cycle);
 
-// Keeps a font of the enumeration in g_FontNames unless it is a vertical form ("@" name).
+// Keeps a font of the enumeration in g_FontNames unless it is a vertical form ("@" name) or its
+// name is longer than the settings' FontName holds.
 void EnumFontProc(const std::string& fullName);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/settings.h"
 #include "app/shell_state.h"
 #include "archive/archive.h"
 #include "foundation/exception.h"
@@ -264,10 +265,13 @@ TEST(Startup, WithoutAWindowTheSpeedsReadAreWrittenBack) {
   EXPECT_TRUE(Has(ini, "MessageSkip=4\r\n"));
 }
 
-TEST(EnumFontProc, KeepsNamesButTheVerticalForms) {
+TEST(EnumFontProc, KeepsNamesButTheVerticalFormsAndThoseTheSettingsCannotHold) {
   g_FontNames.clear();
-  for (const char* name : {"IPAGothic", "@IPAGothic", "IPAMincho"}) EnumFontProc(name);
-  EXPECT_EQ(g_FontNames, (std::vector<std::string>{"IPAGothic", "IPAMincho"}));
+  const std::string longest(kFontNameMax, 'a');
+  for (const std::string& name : {std::string("IPAGothic"), std::string("@IPAGothic"), std::string("IPAMincho"), longest,
+                                  longest + "b"})
+    EnumFontProc(name);
+  EXPECT_EQ(g_FontNames, (std::vector<std::string>{"IPAGothic", "IPAMincho", longest}));
   g_FontNames.clear();
 }
 
