@@ -15,6 +15,24 @@ namespace {
 // A page of kanji never comes near this; a font that meets every character starts afresh.
 constexpr std::size_t kMaxCachedCharacters = 4096;
 
+// The glyph whose runs are exactly what text output of the code sets over the black scratch
+// image: one character, runs in order of rows and apart within a row. nullptr otherwise (two
+// single-byte characters, where the second's background cuts into the first, or runs that
+// overlap), and the coverage then comes from the output itself.
+const platform::BilevelGlyph* OneGlyphOutput(platform::Font* font, std::uint32_t code) {
+  if (!font) return nullptr;
+  if (code > 0xFF) {
+    code &= 0xFFFF;  // the two bytes output takes
+    if (!platform::IsLeadByte(static_cast<unsigned char>(code >> 8))) return nullptr;
+  }
+  const platform::BilevelGlyph& glyph = font->Bilevel(code);
+  for (std::size_t i = 1; i < glyph.runs.size(); ++i) {
+    const platform::BilevelGlyph::Run &before = glyph.runs[i - 1], &run = glyph.runs[i];
+    if (run.y < before.y || (run.y == before.y && run.left < before.right)) return nullptr;
+  }
+  return &glyph;
+}
+
 }  // namespace
 
 TextFont::TextFont() {
@@ -87,10 +105,40 @@ const std::vector<std::uint8_t>& TextFont::Coverage(TextDrawState* state, std::u
 
   int size = logFont.height;
   int cellWidth = code < 256 ? size / 2 : size;
+  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(cellWidth) * size);
+  if (const platform::BilevelGlyph* glyph = OneGlyphOutput(state->dc->font, code)) {
+    RunCoverage(*glyph, state->dc->font->Ascent(), platform::PixelValue(8, state->dc->textColour), cellWidth,
+                coverage);
+  } else {
+    ScratchCoverage(state, code, cellWidth, coverage);
+  }
+  return coverage_.emplace(code, std::move(coverage)).first->second;
+}
+
+void TextFont::RunCoverage(const platform::BilevelGlyph& glyph, int baseline, std::uint32_t grey, int cellWidth,
+                           std::vector<std::uint8_t>& coverage) const {
+  const int rows = scratchImage->AbsHeight();
+  const int columns = std::min(scratchImage->Width(), 4 * cellWidth);
+  // Set pixels per 4 × 4 block (0 to 16).
+  for (const platform::BilevelGlyph::Run& run : glyph.runs) {
+    int y = baseline + run.y;
+    int left = std::max(run.left, 0), right = std::min(run.right, columns);
+    if (y < 0 || y >= rows || left >= right) continue;
+    std::uint8_t* blocks = coverage.data() + static_cast<unsigned>(y) / 4 * cellWidth;
+    unsigned first = static_cast<unsigned>(left) / 4, last = static_cast<unsigned>(right - 1) / 4;
+    // Whole blocks count 4, then the two ends take off what lies outside the run.
+    for (unsigned block = first; block <= last; ++block) blocks[block] += 4;
+    blocks[first] -= static_cast<std::uint8_t>(left & 3);
+    blocks[last] -= static_cast<std::uint8_t>(3 - ((right - 1) & 3));
+  }
+  for (std::uint8_t& value : coverage) value = static_cast<std::uint8_t>(std::min<std::uint32_t>(value * grey, 255));
+}
+
+void TextFont::ScratchCoverage(TextDrawState* state, std::uint32_t code, int cellWidth,
+                               std::vector<std::uint8_t>& coverage) const {
+  int size = logFont.height;
   std::memset(scratchImage->Bits(), 0, scratchImage->ImageBytes());
   DxDraw::CharOutDC(*state->dc, 0, 0, code);
-
-  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(cellWidth) * size);
   for (int cy = 0; cy < size; ++cy) {
     const std::uint8_t* rows[4];
     for (int i = 0; i < 4; ++i) rows[i] = scratchImage->PixelAddress(0, 4 * cy + i);
@@ -100,7 +148,6 @@ const std::vector<std::uint8_t>& TextFont::Coverage(TextDrawState* state, std::u
       coverage[static_cast<std::size_t>(cy) * cellWidth + cx] = static_cast<std::uint8_t>(std::min(sum, 255));
     }
   }
-  return coverage_.emplace(code, std::move(coverage)).first->second;
 }
 
 void TextFont::DrawChar(TextDrawState* state, int x, int y, std::uint32_t code, std::uint32_t colour, RECT* out) {

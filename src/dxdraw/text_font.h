@@ -57,8 +57,16 @@ class TextFont {
  private:
   ~TextFont();
   void DropFonts();
-  // Coverage (0 to 240) of each pixel of a character's cell, row by row, from the scratch image.
+  // Coverage (0 to 240) of each pixel of a character's cell, row by row: the 4 × 4 sums of the
+  // scratch image after the character's output in the big font.
   const std::vector<std::uint8_t>& Coverage(TextDrawState* state, std::uint32_t code);
+  // The sums straight from the glyph's runs (grey: the text colour's scratch value), as the
+  // output would set them, without touching the scratch image.
+  void RunCoverage(const platform::BilevelGlyph& glyph, int baseline, std::uint32_t grey, int cellWidth,
+                   std::vector<std::uint8_t>& coverage) const;
+  // The sums of the scratch image after drawing the character into it.
+  void ScratchCoverage(TextDrawState* state, std::uint32_t code, int cellWidth,
+                       std::vector<std::uint8_t>& coverage) const;
 
   // Coverage depends only on the font and the code, so each character is reduced once.
   std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> coverage_;

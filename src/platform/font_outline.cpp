@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <bit>
 #include <memory>
 #include <unordered_map>
 
@@ -122,23 +123,53 @@ const BilevelGlyph& OutlineFont::Bilevel(std::uint32_t code) {
   const FT_Bitmap& bitmap = slot->bitmap;
   glyph.advance = RoundedPixels(slot->advance.x);
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return glyph;
-  for (unsigned row = 0; row < bitmap.rows; ++row) {
-    const unsigned char* bits = bitmap.buffer + static_cast<std::ptrdiff_t>(bitmap.pitch) * row;
-    int y = static_cast<int>(row) - slot->bitmap_top;
-    int runStart = -1;
-    for (unsigned col = 0; col <= bitmap.width; ++col) {
-      bool set = col < bitmap.width && (bits[col >> 3] & (0x80 >> (col & 7)));
-      if (set && runStart < 0) runStart = static_cast<int>(col);
-      if (!set && runStart >= 0) {
-        glyph.runs.push_back({y, slot->bitmap_left + runStart, slot->bitmap_left + static_cast<int>(col)});
-        runStart = -1;
-      }
-    }
-  }
+  AppendBilevelRuns(bitmap.buffer, bitmap.pitch, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows),
+                    slot->bitmap_left, -slot->bitmap_top, glyph.runs);
   return glyph;
 }
 
+// 64 pixels of a row from column `first`, the first in the top bit; pixels past the width are 0.
+std::uint64_t PixelWord(const std::uint8_t* row, int first, int width) {
+  const std::uint8_t* bytes = row + first / 8;
+  int pixels = width - first;
+  std::uint64_t word = 0;
+  if (pixels >= 64) {
+    for (int i = 0; i < 8; ++i) word = word << 8 | bytes[i];
+    return word;
+  }
+  for (int i = 0; i < 8; ++i) word = word << 8 | (8 * i < pixels ? bytes[i] : 0);
+  return word & ~std::uint64_t{0} << (64 - pixels);
+}
+
 }  // namespace
+
+// A word of pixels at a time: the zero bits before a run and the one bits of a run are counted
+// at once, so empty and full stretches cost nothing per pixel.
+void AppendBilevelRuns(const std::uint8_t* bits, std::ptrdiff_t pitch, int width, int rows, int dx, int dy,
+                       std::vector<BilevelGlyph::Run>& runs) {
+  runs.reserve(runs.size() + 4 * static_cast<std::size_t>(rows));  // a kanji's strokes, mostly
+  for (int y = 0; y < rows; ++y) {
+    const std::uint8_t* row = bits + pitch * y;
+    int runStart = -1;
+    for (int first = 0; first < width; first += 64) {
+      std::uint64_t word = PixelWord(row, first, width);
+      for (int used = 0; used < 64;) {
+        std::uint64_t rest = word << used;
+        if (runStart < 0) {
+          if (rest == 0) break;
+          used += std::countl_zero(rest);
+          runStart = first + used;
+        } else {
+          used += std::countl_one(rest);
+          if (used == 64) break;
+          runs.push_back({y + dy, runStart + dx, first + used + dx});
+          runStart = -1;
+        }
+      }
+    }
+    if (runStart >= 0) runs.push_back({y + dy, runStart + dx, width + dx});
+  }
+}
 
 std::unique_ptr<Font> CreateOutlineFont(const FontFile& file, int height) {
   SharedLibrary library = TheLibrary();

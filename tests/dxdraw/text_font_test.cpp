@@ -1,14 +1,19 @@
-// The text paths over the installed fonts (Debian's IPA fonts, DejaVu Sans Mono).
+// The text paths over the installed fonts (Debian's IPA fonts, DejaVu Sans Mono) and over box
+// glyphs that reach past the scratch square.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "dxdraw/image.h"
 #include "dxdraw/surface.h"
 #include "dxdraw/text_draw.h"
 #include "dxdraw/text_font.h"
 #include "platform/font_catalog.h"
+#include "support/box_font.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -88,6 +93,68 @@ TEST_F(InstalledFontTest, AsciiRendersWithoutAnyJapaneseFont) {
   DxDraw::DrawString(&surface, &cursor, "Ag");
   std::multiset<int> opacities = Opacities(surface);
   EXPECT_GT(opacities.size() - opacities.count(0), 20u);
+}
+
+// The coverage as the scratch image gives it: the character output in the big font over black in
+// 0x0F0F0F at the top-left of a (4 × size)² square, each 4 × 4 block summed.
+std::vector<int> ScratchCoverage(platform::Font& bigFont, int size, std::uint32_t code) {
+  int side = 4 * size;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side, 0);
+  platform::PixelTarget target{pixels.data(), side, side, side, 8};
+  const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  bigFont.TextOut(target, 0, 0, code > 0xFF ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1), 0x0F0F0F,
+                  0x000000);
+  int cellWidth = code < 256 ? size / 2 : size;
+  std::vector<int> coverage;
+  for (int cy = 0; cy < size; ++cy)
+    for (int cx = 0; cx < cellWidth; ++cx) {
+      int sum = 0;
+      for (int y = 4 * cy; y < 4 * cy + 4; ++y)
+        for (int x = 4 * cx; x < 4 * cx + 4; ++x) sum += pixels[static_cast<std::size_t>(y) * side + x];
+      coverage.push_back(std::min(sum, 255));
+    }
+  return coverage;
+}
+
+// Drawn over a transparent target, a character's opacity is its coverage.
+void ExpectCoverageOfTheScratchImage(TextFont& textFont, int size, std::uint32_t code) {
+  DxDraw::DxSurface32 surface;
+  ASSERT_TRUE(surface.Create(size, size));
+  surface.Fill(nullptr, 0, 0);
+  RECT out;
+  textFont.DrawCharOnce(&surface, 0, 0, code, 0xFFFFFF, 1, &out);
+  int cellWidth = code < 256 ? size / 2 : size;
+  ASSERT_EQ(out, (RECT{0, 0, cellWidth, size}));
+  std::vector<int> drawn;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < cellWidth; ++x) drawn.push_back(255 - surface.PixelAddress(x, y)[3]);
+  EXPECT_EQ(drawn, ScratchCoverage(*textFont.bigFont, size, code)) << size << " " << std::hex << code;
+}
+
+// Kanji, kana, a full-width bar, Latin with a descender, a blank, a double-byte code whose first
+// byte is no lead byte (two characters) and a code above 16 bits (output takes its low two bytes).
+constexpr std::uint32_t kCoverageCodes[] = {0x889F, 0x82A0, 0x815C, 'W', 'g', 0x8140, 0x4142, 0x1889F};
+
+TEST_F(InstalledFontTest, CoverageIsTheScratchImageReduced) {
+  for (const char* face : {"ＭＳ 明朝", "ＭＳ ゴシック"})
+    for (int size : {7, 16, 25, 32}) {
+      textFont->SetFont(face, size);
+      for (std::uint32_t code : kCoverageCodes) ExpectCoverageOfTheScratchImage(*textFont, size, code);
+    }
+}
+
+TEST(TextFontCoverage, GlyphsPastTheScratchSquareAreCut) {
+  // Boxes that start left of and above the cell and end past its right and bottom edges.
+  platform::ScopedFontMaker boxes([](std::string_view, int height) {
+    return std::make_unique<support::BoxFont>(height, height * 3 / 4, support::BoxFont::Box{-3, -2, height + 7, height + 5},
+                                              support::BoxFont::Box{1, height / 2, height / 2 + 5, height});
+  });
+  for (int size : {5, 9, 16}) {
+    TextFont* textFont = new TextFont();
+    textFont->SetFont("box", size);
+    for (std::uint32_t code : kCoverageCodes) ExpectCoverageOfTheScratchImage(*textFont, size, code);
+    textFont->Release();
+  }
 }
 
 }  // namespace
