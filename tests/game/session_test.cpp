@@ -30,6 +30,7 @@
 #include "script/message_window.h"
 #include "script/save_load_dialog.h"
 #include "script/save_slots.h"
+#include "script/script_group_app.h"
 #include "script/script_image.h"
 #include "script/sound_helpers.h"
 #include "script/system_data.h"
@@ -110,7 +111,7 @@ struct SaveMoment {
   int page = -1;
   StateRecord records[5];
   std::vector<std::uint32_t> picture;
-  std::string music;
+  std::string music;  // the name of what channel 0 plays, or "" for silence
 };
 
 SaveMoment Capture() {
@@ -119,7 +120,7 @@ SaveMoment Capture() {
   const StateRecord* records[] = {&g_GrpState, &g_ChlState, &g_BgmState, &g_S1State, &g_S2State};
   for (int i = 0; i < 5; ++i) m.records[i] = *records[i];
   m.picture = ScenePicture();
-  m.music = g_SoundChannels[0].name;
+  m.music = IsStreamPlaying(GetStreamId(0)) ? g_SoundChannels[0].name : "";
   return m;
 }
 
@@ -156,7 +157,9 @@ class SessionTest : public ::testing::Test {
   int quickSavePage_ = -1;
   std::size_t pagesAtAuto_ = 0;
   std::set<int> pagesBeforeTitle_;
-  int skipStoppedAt_ = -1;
+  int skipStoppedAt_ = -1, skipStoppedPage_ = -1;
+  bool nextPageRead_ = true;
+  std::vector<int> takenPages_, untakenPages_;
   bool skipRan_ = false, autoRan_ = false, sawEnd_ = false, replayRan_ = false;
   std::string replayedVoice_, voiceToReplay_;
   std::vector<bool> albumOpen_;
@@ -200,14 +203,12 @@ void SessionTest::Plan(SessionDriver& d) {
               int y = face->top - kBacklogLinePitch * top;
               if (y < 0 || y >= kBacklogLinePitch * (kBacklogVisibleLines - 1)) continue;
               voiceToReplay_ = *face->voice;
-              if (std::getenv("SESSION_TRACE")) std::fprintf(stderr, "face %s at %d\n", voiceToReplay_.c_str(), y);
               d.ClickAt(48, y + 24);
               return;
             }
           }});
   d.Then({"the voice replayed", 10, {}, [this, &d] {
-            replayedVoice_ = g_SoundChannels[3].name;
-            if (std::getenv("SESSION_TRACE")) std::fprintf(stderr, "voice %s playing %d shown %d\n", replayedVoice_.c_str(), IsStreamPlaying(GetStreamId(3)), g_MessageWindow->IsShown());
+            replayedVoice_ = IsStreamPlaying(GetStreamId(3)) ? g_SoundChannels[3].name : "nothing playing";
             d.ClickAt(400, 300, 1);
           }});
   d.Then({"quick save", 10, [] { return g_MessageWindow->IsShown() && SessionDriver::AtPageWait(); }, [this, &d] {
@@ -227,14 +228,24 @@ void SessionTest::Plan(SessionDriver& d) {
             d.ClickAt(at.x, at.y);
           }});
   d.Then({"skipping", 0, [] { return g_SkipMode != 0; }, [this] { skipRan_ = true; }});
-  d.Then({"skip stops at an unread page", 0, [] { return g_SkipMode == 0 && SessionDriver::AtPageWait(); },
-          [this, &d] {
-            skipStoppedAt_ = g_CurrentPage;
-            if (std::getenv("SESSION_TRACE")) std::fprintf(stderr, "skip stopped at %d, loaded %d\n", skipStoppedAt_, loaded_.page);
+  d.Then({"skip stops before an unread page", 0, [] { return g_SkipMode == 0; }, [this, &d] {
+            skipStoppedAt_ = SessionDriver::CurrentOpcode();
+            skipStoppedPage_ = g_CurrentPage;
+            // The page break's own number is the page that begins after it.
+            nextPageRead_ = IsPageRead(g_RunningGroup->current->page);
             d.ClickThrough(true);
           }});
-  d.Then({"the ending", 0, [] { return SessionDriver::CurrentOpcode() == TextScript::OP_END; },
-          [this] { sawEnd_ = true; }});
+  d.Then({"the ending", 0, [] { return SessionDriver::CurrentOpcode() == TextScript::OP_END; }, [this] {
+            sawEnd_ = true;
+            // The first page of each branch (its read bit is the number of the page break before it):
+            // read on the route taken, unread on the others.
+            auto firstPage = [](const char* label) { return g_RunningGroup->FindLabel(label)->page; };
+            for (const char* label : {"LIGHT1", "DAY_B", "DAY_A", "DAY_END_CAFE", "DAY_AB_BOTH", "NIGHT_KEY", "NIGHT_B", "ED_RIZE"})
+              takenPages_.push_back(firstPage(label));
+            for (const char* label : {"SCOPE1", "DAY_C", "DAY_D", "GIFT_KEEP", "DAY_CD_BOTH", "NIGHT_SHIORI", "NIGHT_A",
+                                      "NIGHT_C", "ED_SHIORI", "ED_NORMAL"})
+              untakenPages_.push_back(firstPage(label));
+          }});
   d.Then({"the title after the ending", 0, SessionDriver::TitleUp, [&d] { d.ClickThrough(false); }});
   d.Then({"extra", 40, {}, [&d] { d.ClickAt(kMenuX, MenuY(4)); }});
   d.Then({"album", 30, {}, [&d] { d.ClickAt(kMenuX, MenuY(0)); }});
@@ -301,7 +312,12 @@ TEST_F(SessionTest, AFullSessionWritesTheSaveAndTheSystemData) {
   EXPECT_EQ(replayedVoice_, voiceToReplay_);
   EXPECT_FALSE(voiceToReplay_.empty());
   EXPECT_TRUE(skipRan_);
-  EXPECT_GT(skipStoppedAt_, saved_.page);
+  // Skipping ran over the pages read before the return to the title and stopped on the last
+  // read one, whose next page was not read.
+  EXPECT_EQ(skipStoppedAt_, TextScript::OP_PAGEBREAK);
+  EXPECT_GT(skipStoppedPage_, saved_.page);
+  EXPECT_EQ(pagesBeforeTitle_.count(skipStoppedPage_), 1u) << skipStoppedPage_;
+  EXPECT_FALSE(nextPageRead_);
   EXPECT_TRUE(sawEnd_);
   EXPECT_TRUE(replayRan_);
   // E01, E02 and E03 seen; E06 (the observatory's evening) not.
@@ -345,6 +361,10 @@ TEST_F(SessionTest, AFullSessionWritesTheSaveAndTheSystemData) {
   std::memcpy(expected.readPages, got.data() + offsetof(SystemData, readPages), kReadPageBytes);
   for (int p : pagesShown) EXPECT_TRUE(expected.readPages[p / 8] & (0x80 >> (p % 8))) << "page " << p;
   EXPECT_TRUE(expected.readPages[kMaxPage / 8] & (0x80 >> (kMaxPage % 8)));  // the prologue may be skipped
+  auto read = [&](int p) { return (expected.readPages[p / 8] & (0x80 >> (p % 8))) != 0; };
+  ASSERT_FALSE(takenPages_.empty());
+  for (int p : takenPages_) EXPECT_TRUE(read(p)) << "page " << p;
+  for (int p : untakenPages_) EXPECT_FALSE(read(p)) << "page " << p;
   std::vector<std::uint8_t> want = EncodeSystemData(
       expected, {"REP_LAMP", "REP_CAFE", "REP_TIDE"},
       {"H01", "H02", "H03", "H06", "H07", "E02", "E01", "H05", "E03", "E05"});
