@@ -15,22 +15,21 @@ namespace {
 // A page of kanji never comes near this; a font that meets every character starts afresh.
 constexpr std::size_t kMaxCachedCharacters = 4096;
 
-// The glyph whose runs are exactly what text output of the code sets over the black scratch
-// image: one character, runs in order of rows and apart within a row. nullptr otherwise (two
-// single-byte characters, where the second's background cuts into the first, or runs that
-// overlap), and the coverage then comes from the output itself.
+// The glyph that text output of the code draws alone: nullptr for two single-byte characters
+// (a double-byte code without a lead byte), where the second's background cuts into the first.
 const platform::BilevelGlyph* OneGlyphOutput(platform::Font* font, std::uint32_t code) {
   if (!font) return nullptr;
   if (code > 0xFF) {
     code &= 0xFFFF;  // the two bytes output takes
     if (!platform::IsLeadByte(static_cast<unsigned char>(code >> 8))) return nullptr;
   }
-  const platform::BilevelGlyph& glyph = font->Bilevel(code);
-  for (std::size_t i = 1; i < glyph.runs.size(); ++i) {
-    const platform::BilevelGlyph::Run &before = glyph.runs[i - 1], &run = glyph.runs[i];
-    if (run.y < before.y || (run.y == before.y && run.left < before.right)) return nullptr;
-  }
-  return &glyph;
+  return &font->Bilevel(code);
+}
+
+// Set pixels of each group of four in a word, a group to a nibble (0 to 4).
+std::uint64_t NibbleCounts(std::uint64_t bits) {
+  bits -= bits >> 1 & 0x5555555555555555;
+  return (bits & 0x3333333333333333) + (bits >> 2 & 0x3333333333333333);
 }
 
 }  // namespace
@@ -106,32 +105,62 @@ const std::vector<std::uint8_t>& TextFont::Coverage(TextDrawState* state, std::u
   int size = logFont.height;
   int cellWidth = code < 256 ? size / 2 : size;
   std::vector<std::uint8_t> coverage(static_cast<std::size_t>(cellWidth) * size);
-  if (const platform::BilevelGlyph* glyph = OneGlyphOutput(state->dc->font, code)) {
-    RunCoverage(*glyph, state->dc->font->Ascent(), platform::PixelValue(8, state->dc->textColour), cellWidth,
-                coverage);
-  } else {
+  const platform::BilevelGlyph* glyph = OneGlyphOutput(state->dc->font, code);
+  if (!glyph || !RunCoverage(*glyph, state->dc->font->Ascent(), platform::PixelValue(8, state->dc->textColour),
+                             cellWidth, coverage))
     ScratchCoverage(state, code, cellWidth, coverage);
-  }
   return coverage_.emplace(code, std::move(coverage)).first->second;
 }
 
-void TextFont::RunCoverage(const platform::BilevelGlyph& glyph, int baseline, std::uint32_t grey, int cellWidth,
-                           std::vector<std::uint8_t>& coverage) const {
+// The four scratch rows of a block row are held as bit rows, a pixel to a bit; each block's sum is
+// then its set pixels counted a word at a time, with no pass over the pixels.
+bool TextFont::RunCoverage(const platform::BilevelGlyph& glyph, int baseline, std::uint32_t grey, int cellWidth,
+                           std::vector<std::uint8_t>& coverage) {
   const int rows = scratchImage->AbsHeight();
   const int columns = std::min(scratchImage->Width(), 4 * cellWidth);
-  // Set pixels per 4 × 4 block (0 to 16).
+  const int words = (columns + 63) / 64;
+  blockRowBits_.assign(4 * static_cast<std::size_t>(words), 0);
+  int blockRow = -1;
+  auto storeBlockRow = [&] {
+    std::uint8_t* blocks = coverage.data() + static_cast<std::size_t>(blockRow) * cellWidth;
+    for (int word = 0; word < words; ++word) {
+      // Even groups in the bytes of one sum, odd ones in the other: 0 to 16 a byte.
+      std::uint64_t even = 0, odd = 0;
+      for (int row = 0; row < 4; ++row) {
+        std::uint64_t counts = NibbleCounts(blockRowBits_[static_cast<std::size_t>(row) * words + word]);
+        even += counts & 0x0F0F0F0F0F0F0F0F;
+        odd += counts >> 4 & 0x0F0F0F0F0F0F0F0F;
+      }
+      if ((even | odd) == 0) continue;
+      int count = std::min(16, cellWidth - 16 * word);
+      for (int group = 0; group < count; ++group) {
+        auto pixels = static_cast<std::uint32_t>(((group & 1) ? odd : even) >> (8 * (group >> 1)) & 0xFF);
+        blocks[16 * word + group] = static_cast<std::uint8_t>(std::min<std::uint32_t>(pixels * grey, 255));
+      }
+    }
+    std::fill(blockRowBits_.begin(), blockRowBits_.end(), 0);
+  };
+  const platform::BilevelGlyph::Run* before = nullptr;
   for (const platform::BilevelGlyph::Run& run : glyph.runs) {
+    // Output sets pixels, it does not add them: runs out of order or overlapping take the scratch.
+    if (before && (run.y < before->y || (run.y == before->y && run.left < before->right))) return false;
+    before = &run;
     int y = baseline + run.y;
     int left = std::max(run.left, 0), right = std::min(run.right, columns);
     if (y < 0 || y >= rows || left >= right) continue;
-    std::uint8_t* blocks = coverage.data() + static_cast<unsigned>(y) / 4 * cellWidth;
-    unsigned first = static_cast<unsigned>(left) / 4, last = static_cast<unsigned>(right - 1) / 4;
-    // Whole blocks count 4, then the two ends take off what lies outside the run.
-    for (unsigned block = first; block <= last; ++block) blocks[block] += 4;
-    blocks[first] -= static_cast<std::uint8_t>(left & 3);
-    blocks[last] -= static_cast<std::uint8_t>(3 - ((right - 1) & 3));
+    if (y / 4 != blockRow) {
+      if (blockRow >= 0) storeBlockRow();
+      blockRow = y / 4;
+    }
+    std::uint64_t* bits = blockRowBits_.data() + static_cast<std::size_t>(y % 4) * words;
+    for (int word = left / 64; word <= (right - 1) / 64; ++word) {
+      int from = std::max(left - 64 * word, 0), to = std::min(right - 64 * word, 64);
+      std::uint64_t upTo = to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
+      bits[word] |= upTo & ~std::uint64_t{0} << from;
+    }
   }
-  for (std::uint8_t& value : coverage) value = static_cast<std::uint8_t>(std::min<std::uint32_t>(value * grey, 255));
+  if (blockRow >= 0) storeBlockRow();
+  return true;
 }
 
 void TextFont::ScratchCoverage(TextDrawState* state, std::uint32_t code, int cellWidth,

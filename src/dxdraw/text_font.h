@@ -61,13 +61,15 @@ class TextFont {
   // scratch image after the character's output in the big font.
   const std::vector<std::uint8_t>& Coverage(TextDrawState* state, std::uint32_t code);
   // The sums straight from the glyph's runs (grey: the text colour's scratch value), as the
-  // output would set them, without touching the scratch image.
-  void RunCoverage(const platform::BilevelGlyph& glyph, int baseline, std::uint32_t grey, int cellWidth,
-                   std::vector<std::uint8_t>& coverage) const;
+  // output would set them, without touching the scratch image; false, with the coverage partly
+  // filled, when the runs are not in order and apart.
+  bool RunCoverage(const platform::BilevelGlyph& glyph, int baseline, std::uint32_t grey, int cellWidth,
+                   std::vector<std::uint8_t>& coverage);
   // The sums of the scratch image after drawing the character into it.
   void ScratchCoverage(TextDrawState* state, std::uint32_t code, int cellWidth,
                        std::vector<std::uint8_t>& coverage) const;
 
   // Coverage depends only on the font and the code, so each character is reduced once.
   std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> coverage_;
+  std::vector<std::uint64_t> blockRowBits_;  // RunCoverage's four bit rows
 };

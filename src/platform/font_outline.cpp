@@ -63,6 +63,7 @@ class OutlineFont final : public Font {
   std::optional<int> spaceAdvance_;
   std::unordered_map<std::uint32_t, GreyGlyph> grey_;
   std::unordered_map<std::uint32_t, BilevelGlyph> bilevel_;
+  std::vector<BilevelGlyph::Run> runBuffer_;
 };
 
 bool OutlineFont::Render(std::uint32_t code, FT_Int32 target) {
@@ -123,8 +124,11 @@ const BilevelGlyph& OutlineFont::Bilevel(std::uint32_t code) {
   const FT_Bitmap& bitmap = slot->bitmap;
   glyph.advance = RoundedPixels(slot->advance.x);
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return glyph;
+  // Built in a reused buffer, so each cached glyph holds just its runs.
+  runBuffer_.clear();
   AppendBilevelRuns(bitmap.buffer, bitmap.pitch, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows),
-                    slot->bitmap_left, -slot->bitmap_top, glyph.runs);
+                    slot->bitmap_left, -slot->bitmap_top, runBuffer_);
+  glyph.runs.assign(runBuffer_.begin(), runBuffer_.end());
   return glyph;
 }
 
@@ -147,7 +151,6 @@ std::uint64_t PixelWord(const std::uint8_t* row, int first, int width) {
 // at once, so empty and full stretches cost nothing per pixel.
 void AppendBilevelRuns(const std::uint8_t* bits, std::ptrdiff_t pitch, int width, int rows, int dx, int dy,
                        std::vector<BilevelGlyph::Run>& runs) {
-  runs.reserve(runs.size() + 4 * static_cast<std::size_t>(rows));  // a kanji's strokes, mostly
   for (int y = 0; y < rows; ++y) {
     const std::uint8_t* row = bits + pitch * y;
     int runStart = -1;

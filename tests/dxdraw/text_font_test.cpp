@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dxdraw/image.h"
@@ -155,6 +156,35 @@ TEST(TextFontCoverage, GlyphsPastTheScratchSquareAreCut) {
     for (std::uint32_t code : kCoverageCodes) ExpectCoverageOfTheScratchImage(*textFont, size, code);
     textFont->Release();
   }
+}
+
+// Box glyphs whose runs come bottom row first, each row twice, the second shifted into the first.
+class OverlappingRunsFont : public support::BoxFont {
+ public:
+  using BoxFont::BoxFont;
+  const platform::BilevelGlyph& Bilevel(std::uint32_t code) override {
+    auto [it, added] = glyphs_.try_emplace(code, BoxFont::Bilevel(code));
+    if (added) {
+      std::vector<platform::BilevelGlyph::Run>& runs = it->second.runs;
+      std::reverse(runs.begin(), runs.end());
+      for (std::size_t i = 0, n = runs.size(); i < n; ++i) runs.push_back({runs[i].y, runs[i].left + 3, runs[i].right + 5});
+    }
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::uint32_t, platform::BilevelGlyph> glyphs_;
+};
+
+TEST(TextFontCoverage, RunsOutOfOrderOrOverlappingCountOnce) {
+  platform::ScopedFontMaker overlapping([](std::string_view, int height) {
+    return std::make_unique<OverlappingRunsFont>(height, height * 3 / 4, support::BoxFont::Box{2, 1, height / 2, height - 3},
+                                                 support::BoxFont::Box{1, 2, height / 4, height / 2});
+  });
+  TextFont* textFont = new TextFont();
+  textFont->SetFont("overlapping", 12);
+  for (std::uint32_t code : kCoverageCodes) ExpectCoverageOfTheScratchImage(*textFont, 12, code);
+  textFont->Release();
 }
 
 }  // namespace
