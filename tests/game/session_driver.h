@@ -2,6 +2,8 @@
 // audio on, notes what the game shows (the page waits, the last message line) and works through
 // a list of actions, each waiting for its moment. Between them an optional click-through taps the
 // left button every few steps at a point that also answers choices and the route select by plan.
+// A session that stops moving ends the program after 60,000 steps; SESSION_TRACE=1 in the
+// environment prints every 1,000 steps the action waited for, the opcode, page and text line.
 #pragma once
 
 #include <cstdint>
