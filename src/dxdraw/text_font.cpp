@@ -1,6 +1,7 @@
 #include "dxdraw/text_font.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "dxdraw/image.h"
@@ -24,6 +25,15 @@ const platform::BilevelGlyph* OneGlyphOutput(platform::Font* font, std::uint32_t
     if (!platform::IsLeadByte(static_cast<unsigned char>(code >> 8))) return nullptr;
   }
   return &font->Bilevel(code);
+}
+
+static_assert(std::endian::native == std::endian::little, "RunCoverage stores words as bytes, low first");
+
+// The four low bytes of a word to the even bytes of the result.
+std::uint64_t Spread(std::uint64_t bytes) {
+  bytes &= 0xFFFFFFFF;
+  bytes = (bytes | bytes << 16) & 0x0000FFFF0000FFFF;
+  return (bytes | bytes << 8) & 0x00FF00FF00FF00FF;
 }
 
 // Set pixels of each group of four in a word, a group to a nibble (0 to 4).
@@ -119,6 +129,7 @@ bool TextFont::RunCoverage(const platform::BilevelGlyph& glyph, int baseline, st
   const int rows = scratchImage->AbsHeight();
   const int columns = std::min(scratchImage->Width(), 4 * cellWidth);
   const int words = (columns + 63) / 64;
+  if (grey > 15) return false;  // a block's sum could pass 255 and need cutting
   blockRowBits_.assign(4 * static_cast<std::size_t>(words), 0);
   int blockRow = -1;
   auto storeBlockRow = [&] {
@@ -132,11 +143,13 @@ bool TextFont::RunCoverage(const platform::BilevelGlyph& glyph, int baseline, st
         odd += counts >> 4 & 0x0F0F0F0F0F0F0F0F;
       }
       if ((even | odd) == 0) continue;
-      int count = std::min(16, cellWidth - 16 * word);
-      for (int group = 0; group < count; ++group) {
-        auto pixels = static_cast<std::uint32_t>(((group & 1) ? odd : even) >> (8 * (group >> 1)) & 0xFF);
-        blocks[16 * word + group] = static_cast<std::uint8_t>(std::min<std::uint32_t>(pixels * grey, 255));
-      }
+      // Scaled by grey in place (16 × 15 fits a byte), then even and odd groups interleaved.
+      std::uint64_t low = Spread(even * grey) | Spread(odd * grey) << 8;
+      std::uint64_t high = Spread(even * grey >> 32) | Spread(odd * grey >> 32) << 8;
+      std::uint8_t sums[16];
+      std::memcpy(sums, &low, 8);
+      std::memcpy(sums + 8, &high, 8);
+      std::memcpy(blocks + 16 * word, sums, static_cast<std::size_t>(std::min(16, cellWidth - 16 * word)));
     }
     std::fill(blockRowBits_.begin(), blockRowBits_.end(), 0);
   };

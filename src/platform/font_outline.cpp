@@ -5,6 +5,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -138,10 +139,10 @@ std::uint64_t PixelWord(const std::uint8_t* row, int first, int width) {
   int pixels = width - first;
   std::uint64_t word = 0;
   if (pixels >= 64) {
-    for (int i = 0; i < 8; ++i) word = word << 8 | bytes[i];
-    return word;
+    std::memcpy(&word, bytes, 8);
+    return __builtin_bswap64(word);  // the first pixel's byte to the top
   }
-  for (int i = 0; i < 8; ++i) word = word << 8 | (8 * i < pixels ? bytes[i] : 0);
+  for (int i = 0; 8 * i < pixels; ++i) word |= std::uint64_t{bytes[i]} << (56 - 8 * i);
   return word & ~std::uint64_t{0} << (64 - pixels);
 }
 
