@@ -34,6 +34,8 @@ void InitUiContext(SDL_Window* window, SDL_Renderer* renderer) {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   ImGui::StyleColorsLight();
+  // Edit fields are white on the light dialog: a frame shows where they are.
+  ImGui::GetStyle().FrameBorderSize = 1.0f;
   ImGui_ImplSDL2_InitForSDLRenderer(window);
   ImGui_ImplSDLRenderer_Init(renderer);
 }
