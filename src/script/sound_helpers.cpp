@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/system_sounds.h"
+#include "foundation/exception.h"
 #include "platform/text.h"
 #include "script/game_state.h"
 #include "script/script_image.h"
@@ -82,7 +83,10 @@ void PlaySe(int channel, const char* name, int loop) {
 int PlayStreamFile(const char* path, IArchive* archive, int channel, int loop, int speed, std::int32_t volume,
                    std::int32_t pan) {
   std::string file = FormatString("%s.ogg", path);
-  return PlayStream(archive, file.c_str(), channel, loop != 0, speed, volume, pan);
+  int id = PlayStream(archive, file.c_str(), channel, loop != 0, speed, volume, pan);
+  // Silence alone would hide a missing or unreadable sound file from the game's author.
+  if (id < 0 && IsSoundEnabled()) DebugPrintf("Sound: cannot play '%s'\n", file.c_str());
+  return id;
 }
 
 void ApplyBgmVolume(int on) { SetChannelVolume(kBgmChannel, on ? BgmVolume() : 0); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/exception.h"
+
 #include <string>
 
 #include "app/input_state.h"
@@ -194,8 +196,9 @@ TEST_F(SoundHelpersTest, EffectsRestartEachTimeAndLoopWhenAsked) {
   EXPECT_FALSE(g_StreamSlots[1].flags & kStreamLoop);
 }
 
-TEST_F(SoundHelpersTest, AMissingSoundPlaysNothing) {
+TEST_F(SoundHelpersTest, AMissingSoundPlaysNothingAndSaysSo) {
   EXPECT_EQ(PlayStreamFile("bgm/NONE", g_SoundArchive, 0, 1, 4096, 0, 0), -1);
+  EXPECT_STREQ(g_DebugText, "Sound: cannot play 'bgm/NONE.ogg'\n");
   PlayBgmOrVoice(0, "NONE", 0);
   EXPECT_FALSE(Playing(0));
   EXPECT_GE(PlayStreamFile("bgm/TITLE", g_SoundArchive, 0, 1, 4096, 0, 0), 0);
