@@ -22,6 +22,7 @@
 #include "script/sound_helpers.h"
 #include "script/system_data.h"
 #include "sound/sound.h"
+#include "sound/sound_state.h"
 #include "support/image_writer.h"
 #include "support/ogg_writer.h"
 #include "textscript/run_state.h"
@@ -209,7 +210,12 @@ ScriptStateGroup_App& GameHarness::Compile(std::string_view scenario, const char
 
 int GameHarness::Run(int page) { return group_->Run(page); }
 
-void GameHarness::PullAudio(int frames) { audio_.Pull(frames); }
+// The engine's pass runs at once, so what the moved cursors mean (a voice that has ended) does not
+// wait for the sound thread to be scheduled.
+void GameHarness::PullAudio(int frames) {
+  audio_.Pull(frames);
+  ServiceSound();
+}
 
 std::uint32_t GameHarness::ScreenPixel(int x, int y) const {
   const std::uint8_t* pixel = g_Screen->backSurface->PixelAddress(x, y);

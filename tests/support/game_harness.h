@@ -76,7 +76,8 @@ class GameHarness {
   platform::ManualClock& Clock() { return clock_; }
   platform::MessageBoxRecorder& Boxes() { return boxes_; }
   const TempDir& Dir() const { return dir_; }
-  // Mixes frames of audio, which moves every play cursor on (and lets voices end).
+  // Mixes frames of audio, which moves every play cursor on, and runs one pass of the sound
+  // engine, so a voice played out has ended when this returns.
   void PullAudio(int frames);
 
   // The screen's picture as last presented, 0xRRGGBB.
