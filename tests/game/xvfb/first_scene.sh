@@ -6,27 +6,11 @@
 # Usage: tests/game/xvfb/first_scene.sh BUILD/game OUTPUT_FOLDER   (a Release build's game folder)
 set -euo pipefail
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-game=$(realpath "$1")
-out=$(realpath "$2")
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cp "$game"/tavoka "$game"/*.vqx "$work"/
+source "$(dirname "$0")/../../support/xvfb_game.sh"
+xvfb_game_begin "$0" "$@"
 # Messages at the fastest speed, pictures at once.
 printf '[tavoka]\nFullScreen=0\nMessageWait=3\nDisplaySpeed=1\n' >"$work/tavoka.ini"
 
-bar=22  # the menu bar above the picture
-click() {  # picture coordinates
-  xdotool mousemove --window "$win" "$1" $(($2 + bar)) sleep 0.3 click 1 sleep 0.5
-}
 shot() {
   sleep "${2:-1}"
   import -window "$win" "$out/$1.png"
@@ -36,9 +20,7 @@ pages() {
   for _ in $(seq "$1"); do click 400 300; done
 }
 
-(cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec ./tavoka -W -D >"$work/out" 2>"$work/err") &
-pid=$!
-win=$(xdotool search --sync --class tavoka | head -1)
+start_tavoka -W -D
 sleep 1
 # The logo: a click shows it whole, another ends its hold; then its fade out and the title's in.
 click 400 300
@@ -76,7 +58,5 @@ click 271 291  # ジャンプ, served when the page wait ends
 sleep 1
 pages 3
 shot scene_two_characters
-kill -KILL "$pid"  # a plain TERM asks the close question in the window
-wait "$pid" 2>/dev/null || true
-pid=""
+stop_tavoka
 echo "screenshots in $out"

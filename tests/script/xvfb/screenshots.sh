@@ -5,20 +5,8 @@
 # Usage: tests/script/xvfb/screenshots.sh BUILD/game OUTPUT_FOLDER
 set -euo pipefail
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-game=$(realpath "$1")
-out=$(realpath "$2")
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cp "$game"/tavoka "$game"/*.vqx "$work"/
+source "$(dirname "$0")/../../support/xvfb_game.sh"
+xvfb_game_begin "$0" "$@"
 printf '[tavoka]\nFullScreen=0\n' >"$work/tavoka.ini"
 # save00.dat: no save cursor, the hero's names, no page read; no scene flag; seen E01 E02 E03.
 python3 - "$work/save00.dat" <<'PY'
@@ -29,26 +17,13 @@ body += b"\0" + b"".join(n + b"\0" for n in (b"E01", b"E02", b"E03")) + b"\0"
 open(sys.argv[1], "wb").write(body)
 PY
 
-bar=22  # the menu bar above the picture
-click() {  # picture coordinates
-  xdotool mousemove --window "$win" "$1" $(($2 + bar)) sleep 0.3 click 1 sleep 0.5
-}
-
 start_game() {
-  (cd "$work" && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec ./tavoka -W >"$work/out" 2>"$work/err") &
-  pid=$!
-  win=$(xdotool search --sync --class tavoka | head -1)
+  start_tavoka -W
   sleep 1
   # The logo: a click shows it whole, another ends its hold; then its fade out and the title's in.
   click 400 300
   click 400 300
   sleep 3
-}
-
-stop_game() {
-  kill -KILL "$pid"  # a plain TERM asks the close question in the window
-  wait "$pid" 2>/dev/null || true
-  pid=""
 }
 
 # The title menu sits at 520,280; each button is 248×40, 48 apart.
@@ -57,7 +32,7 @@ click 644 444  # configuration
 click 644 300  # system settings
 sleep 1
 import -window "$win" "$out/settings_dialog.png"
-stop_game
+stop_tavoka
 
 start_game
 click 644 492  # extra
@@ -65,5 +40,5 @@ click 644 300  # CG album
 xdotool mousemove --window "$win" 180 $((200 + bar))  # hover over the first picture
 sleep 1
 import -window "$win" "$out/cg_album.png"
-stop_game
+stop_tavoka
 echo "screenshots in $out"
