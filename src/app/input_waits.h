@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
-inline constexpr std::uint32_t kWaitStopPressed = 0x3030;  // Enter, Escape, left, right button
-inline constexpr std::uint32_t kWaitStopHeld = 0x32000;    // right button, either Shift
+#include "app/input_state.h"
+
+inline constexpr std::uint32_t kWaitStopPressed = INPUT_ENTER | INPUT_ESCAPE | INPUT_MOUSE_L | INPUT_MOUSE_R;
+inline constexpr std::uint32_t kWaitStopHeld = INPUT_MOUSE_R | INPUT_SHIFT_L | INPUT_SHIFT_R;
 inline constexpr int kWaitOnPress = 1;  // stop on a press of kWaitStopPressed
 inline constexpr int kWaitOnHold = 2;   // stop on a hold of kWaitStopHeld
 

@@ -38,7 +38,6 @@ constexpr int kScrollMinY = 36;
 constexpr int kScrollMaxY = 532;
 constexpr RECT kUpArea{688, 16, 720, 36};
 constexpr RECT kDownArea{688, 564, 720, 584};
-constexpr std::uint32_t kHeldVoiceBlock = INPUT_SHIFT_L | INPUT_SHIFT_R | INPUT_MOUSE_R;
 constexpr std::uint32_t kLeavePress = INPUT_ESCAPE | INPUT_MOUSE_R;
 
 bool Inside(const RECT& rect, int x, int y) { return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom; }
@@ -191,22 +190,10 @@ class BacklogView {
     for (const BacklogLayout::Face& face : layout_.faces) {
       std::optional<RECT> at = FaceRect(face);
       if (at && Inside(*at, x, y)) {
-        PlayVoice(*face.voice);
+        PlayBgmOrVoice(kVoiceChannel, face.voice->c_str(), 0);
         return;
       }
     }
-  }
-
-  static void PlayVoice(const std::string& voice) {
-    if (!g_GameSettings.EnableVoice || g_SkipMode != 0 || (g_Input.held & kHeldVoiceBlock)) return;
-    SoundChannel& channel = g_SoundChannels[kVoiceChannel];
-    if (IsStreamPlaying(GetStreamId(kVoiceChannel)) && platform::EqualsNoCaseAscii(channel.name, voice)) return;
-    StopStream(GetStreamId(kVoiceChannel));
-    channel.reserved = 0;
-    channel.volume = g_GameSettings.VoiceVolume * 255 / 100;
-    channel.name = voice;
-    PlayStreamFile(("voice/" + voice).c_str(), g_SoundArchive, kVoiceChannel, 0, 4096,
-                   VolumeToAttenuation(static_cast<int>(channel.volume)), 0);
   }
 
   BacklogLayout layout_;

@@ -23,10 +23,7 @@ std::vector<XmlNode*> Children(const XmlNode* node, const char* name) {
 }
 
 void CopyName(char (&field)[kNameBytes], const char* value) {
-  if (!value) return;
-  std::size_t length = platform::CharBoundaryPrefix(value, kNameBytes - 1);
-  std::memcpy(field, value, length);
-  field[length] = 0;
+  if (value) platform::CopyBounded(field, kNameBytes, value);
 }
 
 // sscanf's rule: the numbers read are stored, the rest keep their values.

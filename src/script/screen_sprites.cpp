@@ -4,10 +4,6 @@
 #include "dxdraw/screen_surface.h"
 #include "script/script_image.h"
 
-void PictureRelease::operator()(DxDraw::DxSurface* picture) const {
-  if (picture) picture->Release();
-}
-
 Picture LoadScreenPicture(const char* name) { return Picture(LoadScriptImage(g_ScriptArchive, name, false, false)); }
 
 SpriteFrame FrameOf(const RECT& source) {

@@ -9,6 +9,7 @@
 
 #include "dxdraw/menu_hover.h"
 #include "dxdraw/sprite.h"
+#include "script/owned_views.h"
 
 // Sprite draw modes of the screens.
 inline constexpr std::uint32_t kSpriteCopy = kOpCopy;
@@ -16,10 +17,7 @@ inline constexpr std::uint32_t kSpriteBrightness = kOpBrightness;  // level 0 bl
 inline constexpr std::uint32_t kSpriteBlend = kOpBlendLevel;       // level 0 invisible to 255 opaque
 inline constexpr std::uint32_t kSpriteKeyed = kBlitSourceTransparency;
 
-struct PictureRelease {
-  void operator()(DxDraw::DxSurface* picture) const;
-};
-using Picture = std::unique_ptr<DxDraw::DxSurface, PictureRelease>;
+using Picture = SurfacePtr;
 
 // A picture of g_ScriptArchive; a missing one throws the loader's ExceptionHandle.
 Picture LoadScreenPicture(const char* name);

@@ -8,6 +8,7 @@
 #include "app/shell_state.h"
 #include "dxdraw/menu_hover.h"
 #include "dxdraw/screen_surface.h"
+#include "script/banner.h"
 #include "script/game_state.h"
 #include "script/message_window.h"
 #include "script/question_box.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kHighlight = 0xFF0000;
-constexpr int kCharWidth = 16;  // half-width columns at size 32
-constexpr int kViewColumns = 45;
 
 struct Answer {
   const char* text;
@@ -26,12 +25,6 @@ struct Answer {
 constexpr Answer kAnswers[2] = {{"はい", 264, 42, 64}, {"いいえ", 360, 42, 96}};
 constexpr const char* kAnswerLine = "はい　いいえ";
 constexpr RECT kAnswerRects[2] = {{304, 190, 368, 230}, {400, 190, 496, 230}};
-
-// Centred over the view's 45 columns, never left of it.
-int QuestionX(const char* question) {
-  int length = static_cast<int>(std::strlen(question));
-  return std::max(0, (kViewColumns - length) * kCharWidth / 2);
-}
 
 class YesNoBox {
  public:
@@ -59,7 +52,7 @@ class YesNoBox {
 
  private:
   void PrintAll() {
-    box_.Print(QuestionX(question_), 0, question_, kWhite);
+    box_.Print(BannerTextX(question_), 0, question_, kWhite);  // centred as the banner
     box_.Print(kAnswers[0].x, kAnswers[0].y, kAnswerLine, kWhite);
   }
 

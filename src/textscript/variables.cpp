@@ -12,17 +12,6 @@ VarTable g_VariableSnapshot;
 
 namespace {
 
-// ASCII letters upper-cased; a double-byte character is kept whole.
-std::string UpperCaseName(std::string_view name) {
-  std::string upper(name);
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(upper[i]);
-    if (platform::IsLeadByte(c)) ++i;
-    else upper[i] = platform::ToUpperAscii(upper[i]);
-  }
-  return upper;
-}
-
 // A string entry owns its text as a plain pointer.
 char* CopyText(std::string_view text) { return TextScript::CopyHeapText(text.data(), text.size()).release(); }
 
@@ -49,7 +38,7 @@ void VarEntry::Destroy(VarEntry* entry) {
 VarTable::~VarTable() { Clear(); }
 
 VarEntry* VarTable::Find(std::int32_t type, std::string_view name) const {
-  auto [first, last] = entries_.equal_range(HashVariableName(UpperCaseName(name)));
+  auto [first, last] = entries_.equal_range(HashVariableName(platform::UpperCaseAscii(name)));
   for (auto it = first; it != last; ++it) {
     VarEntry* entry = it->second;
     if (entry->type == type && platform::EqualsNoCaseAscii(entry->name, name)) return entry;
@@ -61,7 +50,7 @@ VarEntry* VarTable::FindOrAdd(std::int32_t type, std::string_view name) {
   if (VarEntry* entry = Find(type, name)) return entry;
   VarEntry* entry = NewEntry();
   entry->type = type;
-  entry->hash = HashVariableName(UpperCaseName(name));
+  entry->hash = HashVariableName(platform::UpperCaseAscii(name));
   entry->name = name;
   if (type == 1) entry->value.text = CopyText("");
   else entry->value.number = 0;
