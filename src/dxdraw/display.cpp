@@ -1,8 +1,8 @@
 #include "dxdraw/display.h"
 
 #include <cstdarg>
-#include <cstdio>
 
+#include "foundation/format.h"
 #include "platform/debug_output.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -17,15 +17,9 @@ constexpr int kFailed = 1;
 constexpr const char* kFallbackCaption = "DirectDraw 初期化";
 
 std::string FormatBounded(std::size_t maxBytes, const char* format, std::va_list args) {
-  std::va_list copy;
-  va_copy(copy, args);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (length <= 0) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, args);
-  text.resize(static_cast<std::size_t>(length));
-  return text.substr(0, platform::CharBoundaryPrefix(text, maxBytes));
+  std::string text = FormatTextV(format, args);
+  text.resize(platform::CharBoundaryPrefix(text, maxBytes));
+  return text;
 }
 
 void FallbackBox(const char* text) { MessageBoxF(kFallbackCaption, "%s", text); }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/format.h"
 #include "platform/debug_output.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -13,22 +14,10 @@ char g_DebugText[128];
 
 namespace {
 
-std::string FormatV(const char* fmt, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  if (n <= 0) return {};
-  std::string text(static_cast<std::size_t>(n) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), fmt, args);
-  text.resize(static_cast<std::size_t>(n));
-  return text;
-}
-
 void Fill(ExceptionHandle& handle, int type, void* ptr, const char* fmt, va_list args) {
   handle.type = type;
   handle.ptr = ptr;
-  platform::CopyBounded(handle.message, sizeof handle.message, FormatV(fmt, args));
+  platform::CopyBounded(handle.message, sizeof handle.message, FormatTextV(fmt, args));
 }
 
 }  // namespace
@@ -88,7 +77,7 @@ void ReportAssert(const char* expression, const char* source, int line) {
 void DebugPrintf(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  std::string text = FormatV(fmt, args);
+  std::string text = FormatTextV(fmt, args);
   va_end(args);
   platform::CopyBounded(g_DebugText, sizeof g_DebugText, text);
   platform::DebugOutput(text.c_str());

@@ -1,11 +1,11 @@
 #include "msgview/mess_view16.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "app/input_waits.h"
 #include "dxdraw/text_draw.h"
+#include "foundation/format.h"
 #include "msgview/mess_view2.h"
 
 std::uint32_t Rgb555ToColorref(std::uint32_t rgb555) {
@@ -60,13 +60,9 @@ void DxMessView::PrintWait(std::uint32_t rgb555, const char* text) {
 }
 
 void DxMessView::PrintfWait(std::uint32_t rgb555, const char* format, ...) {
-  std::va_list args, count;
+  std::va_list args;
   va_start(args, format);
-  va_copy(count, args);
-  int size = std::vsnprintf(nullptr, 0, format, count);
-  va_end(count);
-  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  std::string text = FormatTextV(format, args);
   va_end(args);
   PrintWait(rgb555, text.c_str());
 }

@@ -1,7 +1,6 @@
 #include "script/script_image.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -9,6 +8,7 @@
 #include "archive/image_decode.h"
 #include "dxdraw/surface.h"
 #include "foundation/exception.h"
+#include "foundation/format.h"
 #include "textscript/file_history.h"
 
 namespace {
@@ -114,15 +114,7 @@ DxDraw::DxSurface* LoadScriptImage(IArchive* archive, const char* name, bool opt
 std::string FormatString(const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  std::va_list copy;
-  va_copy(copy, args);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text;
-  if (length > 0) {
-    text.resize(static_cast<std::size_t>(length));
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
-  }
+  std::string text = FormatTextV(format, args);
   va_end(args);
   return text;
 }

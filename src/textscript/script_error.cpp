@@ -1,10 +1,10 @@
 #include "textscript/script_error.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "foundation/exception.h"
+#include "foundation/format.h"
 #include "platform/text.h"
 
 namespace TextScript {
@@ -35,12 +35,7 @@ constexpr const char* kErrorTexts[] = {
 ScriptError2::ScriptError2(int errorLine, const char* fmt, ...) : line(errorLine) {
   va_list args;
   va_start(args, fmt);
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  std::string formatted(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(formatted.data(), formatted.size() + 1, fmt, args);
+  std::string formatted = FormatTextV(fmt, args);
   va_end(args);
   platform::CopyBounded(text, sizeof text, formatted);
 }
