@@ -137,14 +137,20 @@ void DialogUi::Image(const std::vector<std::uint8_t>& bgrx, int width, int heigh
     SDL_Renderer* renderer = SDL_GetRenderer(window_->NativeWindow());
     if (renderer && (!image_ || imageWidth_ != width || imageHeight_ != height)) {
       if (image_) SDL_DestroyTexture(image_);
-      image_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+      // B, G, R, x in memory is RGB888 on a little-endian machine: the x byte is ignored, so the
+      // caller's pixels go up as they are.
+      image_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, height);
       imageWidth_ = width;
       imageHeight_ = height;
+      imagePixels_.clear();
     }
-    // B, G, R, x in memory is ARGB8888 on a little-endian machine; the x byte is no alpha.
-    std::vector<std::uint8_t> opaque(bgrx);
-    for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 0xFF;
-    if (image_ && SDL_UpdateTexture(image_, nullptr, opaque.data(), width * 4) == 0) {
+    // The dialog draws every frame; the picture goes up only when it changes.
+    bool current = image_ && bgrx == imagePixels_;
+    if (image_ && !current) {
+      current = SDL_UpdateTexture(image_, nullptr, bgrx.data(), width * 4) == 0;
+      imagePixels_ = current ? bgrx : std::vector<std::uint8_t>();
+    }
+    if (current) {
       draw->AddImage(image_, at, ImVec2(at.x + size.x, at.y + size.y));
       shown = true;
     }

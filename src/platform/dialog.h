@@ -61,6 +61,7 @@ class DialogUi {
   Window* window_ = nullptr;
   SDL_Texture* image_ = nullptr;
   int imageWidth_ = 0, imageHeight_ = 0;
+  std::vector<std::uint8_t> imagePixels_;  // what image_ holds
 };
 
 // Runs the dialog captioned title until body calls End (or the dialog's close box gives

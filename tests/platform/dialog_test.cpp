@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/input.h"
 #include "platform/window.h"
 
@@ -52,6 +54,43 @@ TEST(ModalDialog, RunsUntilTheBodyEndsItAndKeepsActivationForTheShell) {
   std::uint8_t keys[platform::kKeyStateSize];
   ASSERT_TRUE(platform::ReadKeyboardState(keys));
   EXPECT_EQ(keys[platform::dik::kReturn], 0);
+}
+
+// The save dialog's thumbnail: B, G, R, x pixels whose x byte is no alpha, drawn whole, and a
+// changed picture replaces the one shown before.
+TEST(ModalDialog, ImageShowsTheCallersPixelsAndFollowsAChange) {
+  std::unique_ptr<platform::Window> window = platform::Window::Create("test", 800, 600);
+  ASSERT_TRUE(window);
+  constexpr int kSide = 32;
+  auto solid = [](std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < kSide * kSide; ++i) pixels.insert(pixels.end(), {b, g, r, 0});
+    return pixels;
+  };
+  const std::vector<std::uint8_t> frames[] = {solid(0x10, 0x20, 0xC0), solid(0x30, 0xB0, 0x40)};
+  const std::uint32_t shown[] = {0xFFC02010u, 0xFF40B030u};
+  std::vector<std::vector<std::uint32_t>> captures;
+  // A new popup settles its size over its first frames: each picture is shown a few frames and
+  // caught in its last.
+  constexpr int kFramesEach = 4;
+  int frame = 0;
+  platform::RunModalDialog(*window, "image", [&](platform::DialogUi& ui) {
+    if (frame == 2 * kFramesEach) return ui.End(0);
+    ui.Image(frames[frame / kFramesEach], kSide, kSide);
+    if (frame % kFramesEach == kFramesEach - 1)
+      ui.Later([&] {
+        int width = 0, height = 0;
+        captures.push_back(window->CaptureFrame(width, height));
+      });
+    ++frame;
+  });
+  ASSERT_EQ(captures.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    auto count = [&](std::uint32_t colour) { return std::count(captures[i].begin(), captures[i].end(), colour); };
+    // Inside the black frame.
+    EXPECT_GE(count(shown[i]), (kSide - 4) * (kSide - 4)) << "frame " << i;
+    EXPECT_EQ(count(shown[1 - i]), 0) << "frame " << i;
+  }
 }
 
 }  // namespace
