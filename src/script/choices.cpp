@@ -21,6 +21,7 @@
 #include "script/game_state.h"
 #include "script/menu_items.h"
 #include "script/message_window.h"
+#include "script/owned_views.h"
 #include "script/scene_image.h"
 #include "script/script_group_app.h"
 #include "script/script_image.h"
@@ -61,20 +62,16 @@ std::vector<ScriptStateNode*> QuestionNodes(ScriptStateNode* first) {
 class ScreenPicture {
  public:
   ScreenPicture(const char* name, std::uint32_t blit, int level)
-      : image_(LoadScriptImage(g_ScriptArchive, name, false, true)) {
-    sprite_ = new DxDraw::DxSprite(image_, nullptr, blit);
+      : image_(LoadScriptImage(g_ScriptArchive, name, false, true)),
+        sprite_(new DxDraw::DxSprite(image_.get(), nullptr, blit)) {
     sprite_->params.level = level;
-    g_Screen->AddChild(sprite_);
+    g_Screen->AddChild(sprite_.get());
   }
-  ~ScreenPicture() {
-    sprite_->Destroy();
-    image_->Release();
-  }
-  DxDraw::DxSprite* sprite() const { return sprite_; }
+  DxDraw::DxSprite* sprite() const { return sprite_.get(); }
 
  private:
-  DxDraw::DxSurface* image_;
-  DxDraw::DxSprite* sprite_;
+  SurfacePtr image_;
+  ViewPtr<DxDraw::DxSprite> sprite_;
 };
 
 // The turn screen: "turnbg" and the caption "ターン%2d" fade in, hold two seconds, fade out.
@@ -82,10 +79,7 @@ void ShowTurnScreen() {
   ScreenPicture background("turnbg", kFrameBlit, 0);
   std::string caption = FormatString("ターン%2d", GetIntValue("TURN", 0) + 1);
   int width = 16 * static_cast<int>(caption.size());
-  struct CaptionDeleter {
-    void operator()(TextScript::DxMessView2* v) const { v->Destroy(); }
-  };
-  std::unique_ptr<TextScript::DxMessView2, CaptionDeleter> text(new TextScript::DxMessView2(width, 32));
+  ViewPtr<TextScript::DxMessView2> text(new TextScript::DxMessView2(width, 32));
   text->SetPos((800 - width) / 2, 284);
   text->params.flags = kFrameBlit;
   text->params.level = 0;
@@ -112,30 +106,19 @@ int ChooseRoute() {
   ScreenPicture background("select/selbg", 0, 32);  // drawn as the sprite draws by default
   struct Button {
     RouteButton layout;
-    DxDraw::DxSurface* normal = nullptr;
-    DxDraw::DxSurface* hover = nullptr;
-    DxDraw::DxSprite* sprite = nullptr;
+    SurfacePtr normal, hover;
+    ViewPtr<DxDraw::DxSprite> sprite;  // goes before its pictures
   };
   std::vector<Button> buttons;
-  struct Cleanup {
-    std::vector<Button>& buttons;
-    ~Cleanup() {
-      for (Button& b : buttons) {
-        if (b.sprite) b.sprite->Destroy();
-        if (b.normal) b.normal->Release();
-        if (b.hover) b.hover->Release();
-      }
-    }
-  } cleanup{buttons};
   std::vector<RECT> hits;
   for (const RouteButton& layout : RouteLayout()) {
     Button& b = buttons.emplace_back();
     b.layout = layout;
-    b.normal = LoadScriptImage(g_ScriptArchive, FormatString("select/SEL_%s_0", layout.name).c_str(), false, true);
-    b.hover = LoadScriptImage(g_ScriptArchive, FormatString("select/SEL_%s_1", layout.name).c_str(), false, true);
-    b.sprite = new DxDraw::DxSprite(b.normal);
+    b.normal.reset(LoadScriptImage(g_ScriptArchive, FormatString("select/SEL_%s_0", layout.name).c_str(), false, true));
+    b.hover.reset(LoadScriptImage(g_ScriptArchive, FormatString("select/SEL_%s_1", layout.name).c_str(), false, true));
+    b.sprite.reset(new DxDraw::DxSprite(b.normal.get()));
     b.sprite->SetPos(layout.x, 197);
-    g_Screen->AddChild(b.sprite);
+    g_Screen->AddChild(b.sprite.get());
     hits.push_back(RECT{layout.x, 197, layout.right, 497});
   }
   MenuHover hover;
@@ -145,8 +128,8 @@ int ChooseRoute() {
     WaitFrame();
     int current = hover.Update(hits.data(), static_cast<int>(hits.size()), g_Input.mouseX, g_Input.mouseY, nullptr);
     if (current != shown) {
-      if (shown >= 0) buttons[shown].sprite->SetImage(buttons[shown].normal);
-      if (current >= 0) buttons[current].sprite->SetImage(buttons[current].hover);
+      if (shown >= 0) buttons[shown].sprite->SetImage(buttons[shown].normal.get());
+      if (current >= 0) buttons[current].sprite->SetImage(buttons[current].hover.get());
       shown = current;
     }
     if (shown >= 0 && (g_Input.pressed & INPUT_MOUSE_L)) return buttons[shown].layout.judge;
@@ -234,9 +217,8 @@ ScriptStateNode* ScriptStateNode_App::ExecuteSsl() {
   g_TextOnScreen = 0;
   FadeToBlack();
   {
-    DxDraw::DxSurface* selbg = LoadScriptImage(g_ScriptArchive, "select/selbg", false, true);
-    g_BackgroundSprite->image->Blt(0, 0, selbg, nullptr, nullptr, nullptr);
-    selbg->Release();
+    SurfacePtr selbg(LoadScriptImage(g_ScriptArchive, "select/selbg", false, true));
+    g_BackgroundSprite->image->Blt(0, 0, selbg.get(), nullptr, nullptr, nullptr);
   }
   g_BackgroundSprite->Hide();
   // However the screens end, the scene is left black and shown again.

@@ -13,20 +13,18 @@ constexpr int kLineHeight = 32;
 QuestionBox::QuestionBox(ssGroup* parent, int lines) {
   int height = 40 + 42 * (lines - 1);
   SpriteFrame frame{584, static_cast<std::uint16_t>(height), 0, 0, RECT{72, 240, 656, 240 + height}, 0};
-  frame_ = new DxDraw::DxSprite(g_SystemImage, &frame, 0x10002);
+  frame_.reset(new DxDraw::DxSprite(g_SystemImage, &frame, 0x10002));
   frame_->params.level = 128;
   frame_->SetPos(108, 148);
-  parent->AddChild(frame_);
-  text_ = new TextScript::DxMessView2(720, 126);
+  parent->AddChild(frame_.get());
+  text_.reset(new TextScript::DxMessView2(720, 126));
   text_->SetStyle(text_->GetStyle() | TEXT_ANTIALIAS);
   text_->SetPos(40, 152);
   MakeFont();
-  parent->AddChild(text_);
+  parent->AddChild(text_.get());
 }
 
 QuestionBox::~QuestionBox() {
-  text_->Destroy();
-  frame_->Destroy();
   if (fontChanged_) g_SettingsDirty |= kDirtyFont;
 }
 

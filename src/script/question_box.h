@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "script/owned_views.h"
+
 class ssGroup;
 namespace DxDraw {
 class DxSprite;
@@ -31,7 +33,7 @@ class QuestionBox {
  private:
   void MakeFont();
 
-  DxDraw::DxSprite* frame_ = nullptr;
-  TextScript::DxMessView2* text_ = nullptr;
+  ViewPtr<DxDraw::DxSprite> frame_;
+  ViewPtr<TextScript::DxMessView2> text_;  // goes before the frame
   bool fontChanged_ = false;
 };
