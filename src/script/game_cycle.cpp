@@ -36,14 +36,6 @@ std::int32_t PrologueSkipPage(ScriptStateGroup_App& group) {
   }
 }
 
-int ResultOfRequest(const ScriptException& request) {
-  switch (request.code) {
-    case 0: return 1;
-    case 1: return g_LoadRequestSlot + 2;
-    default: return 0;
-  }
-}
-
 // Steps 6 to 10 of the cycle: the title, the new game or the load, the run.
 int PlayCycle(ScriptStateGroup_App& group, int mode) {
   if (mode < 2) {
@@ -74,6 +66,14 @@ int PlayCycle(ScriptStateGroup_App& group, int mode) {
 }
 
 }  // namespace
+
+int RunResultOfRequest(const ScriptException& request, int otherwise) {
+  switch (request.code) {
+    case 0: return 1;
+    case 1: return g_LoadRequestSlot + 2;
+    default: return otherwise;
+  }
+}
 
 char* LoadScriptText(const char* name) {
   char* text = g_ScriptArchive ? LoadTextFile(g_ScriptArchive, name) : nullptr;
@@ -116,7 +116,7 @@ int RunGameCycle(const char* scriptName, int mode) {
   } catch (const ScriptException& request) {
     // A request served outside the run loop (by a screen or the load) still ends the cycle in
     // order, the system data written.
-    result = ResultOfRequest(request);
+    result = RunResultOfRequest(request, result);
   }
   group.WriteSystemData();
   group.ClearSceneFlags();

@@ -47,13 +47,8 @@ void StopStreams() {
   for (int channel = 0; channel < kStreamChannels; ++channel) StopStreamSlot(channel);
 }
 
-int MapRunResult(int result) {
-  switch (result) {
-    case 1: return 1;
-    case 2: return g_LoadRequestSlot + 2;
-    default: return 0;
-  }
-}
+// The base run's 1 and 2 stand for the requests 0 and 1 that ended it.
+int MapRunResult(int result) { return result == 0 ? 0 : RunResultOfRequest(ScriptException{result - 1}, 0); }
 
 }  // namespace
 
@@ -154,8 +149,7 @@ int ScriptStateGroup_App::Run(int page) {
   } catch (const ScriptException& request) {
     // A menu request served by this last frame is the run's result, so that the cycle still
     // writes the system data.
-    if (request.code == 0) result = 1;
-    if (request.code == 1) result = g_LoadRequestSlot + 2;
+    result = RunResultOfRequest(request, result);
   }
   return result;
 }
