@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr int kScrollTop = 36;
-constexpr int kScrollRange = 496;  // 36 to 532
+constexpr int kScrollRange = kBacklogScrollBottom - kBacklogScrollTop;
 
 }  // namespace
 
@@ -47,11 +46,11 @@ int BacklogLayout::MaxTop() const { return std::max(0, LineCount() - kBacklogVis
 int BacklogLayout::InitialTop() const { return MaxTop(); }
 
 int BacklogLayout::ScrollBoxY(int top) const {
-  if (!HasScrollBox()) return kScrollTop;
-  return static_cast<int>(static_cast<double>(top) / MaxTop() * kScrollRange + kScrollTop);
+  if (!HasScrollBox()) return kBacklogScrollTop;
+  return static_cast<int>(static_cast<double>(top) / MaxTop() * kScrollRange + kBacklogScrollTop);
 }
 
 int BacklogLayout::TopForScrollBoxY(int y) const {
-  y = std::clamp(y, kScrollTop, kScrollTop + kScrollRange);
-  return static_cast<int>(static_cast<double>(y - kScrollTop) / kScrollRange * MaxTop());
+  y = std::clamp(y, kBacklogScrollTop, kBacklogScrollTop + kScrollRange);
+  return static_cast<int>(static_cast<double>(y - kBacklogScrollTop) / kScrollRange * MaxTop());
 }

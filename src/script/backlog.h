@@ -11,6 +11,9 @@ inline constexpr std::size_t kBacklogEntries = 60;
 inline constexpr std::size_t kBacklogLineBytes = 46;
 inline constexpr int kBacklogVisibleLines = 25;
 inline constexpr int kBacklogLinePitch = 24;
+// The scroll box's y runs from the top to the bottom.
+inline constexpr int kBacklogScrollTop = 36;
+inline constexpr int kBacklogScrollBottom = 532;
 
 // Appends a message (text as shown, voice operand or "" for none; "00" also means none; the
 // name is upper-cased) and drops the oldest entries beyond 60.
@@ -31,7 +34,7 @@ struct BacklogLayout {
   int InitialTop() const;
   int MaxTop() const;
   bool HasScrollBox() const { return LineCount() > kBacklogVisibleLines; }
-  // The scroll box's y for a top line, and the top line for a dragged box's y (36 to 532).
+  // The scroll box's y for a top line, and the top line for a dragged box's y.
   int ScrollBoxY(int top) const;
   int TopForScrollBoxY(int y) const;
 };

@@ -15,6 +15,7 @@
 #include "dxdraw/sprite.h"
 #include "dxdraw/text_cursor.h"
 #include "foundation/exception.h"
+#include "foundation/geometry.h"
 #include "msgview/mess_view2.h"
 #include "platform/text.h"
 #include "script/backlog.h"
@@ -34,13 +35,9 @@ constexpr int kFaceX = 24;
 constexpr int kScrollBoxX = 692;
 constexpr int kScrollBoxWidth = 24;
 constexpr int kScrollBoxHeight = 32;
-constexpr int kScrollMinY = 36;
-constexpr int kScrollMaxY = 532;
 constexpr RECT kUpArea{688, 16, 720, 36};
 constexpr RECT kDownArea{688, 564, 720, 584};
 constexpr std::uint32_t kLeavePress = INPUT_ESCAPE | INPUT_MOUSE_R;
-
-bool Inside(const RECT& rect, int x, int y) { return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom; }
 
 class BacklogView {
  public:
@@ -87,23 +84,23 @@ class BacklogView {
         fontChanged_ = true;
         Draw();
       }
-      int x = g_Input.mouseX, y = g_Input.mouseY;
+      POINT pointer{g_Input.mouseX, g_Input.mouseY};
       if (dragging_) {
         if (g_Input.held & INPUT_MOUSE_L) {
-          boxY_ = std::clamp(y - grab_, kScrollMinY, kScrollMaxY);
+          boxY_ = std::clamp(pointer.y - grab_, kBacklogScrollTop, kBacklogScrollBottom);
           box_->SetPos(kScrollBoxX, boxY_);
           SetTop(layout_.TopForScrollBoxY(boxY_), false);
         } else {
           dragging_ = false;
         }
-      } else if (box_ && (g_Input.repeat & INPUT_MOUSE_L) && Inside(BoxRect(), x, y)) {
+      } else if (box_ && (g_Input.repeat & INPUT_MOUSE_L) && PtInRect(BoxRect(), pointer)) {
         dragging_ = true;
-        grab_ = y - boxY_;
+        grab_ = pointer.y - boxY_;
       }
-      if (g_Input.pressed & INPUT_MOUSE_L) ClickFace(x, y);
-      bool up = (g_Input.repeat & INPUT_UP) || ((g_Input.repeat & INPUT_MOUSE_L) && Inside(kUpArea, x, y)) ||
+      if (g_Input.pressed & INPUT_MOUSE_L) ClickFace(pointer);
+      bool up = (g_Input.repeat & INPUT_UP) || ((g_Input.repeat & INPUT_MOUSE_L) && PtInRect(kUpArea, pointer)) ||
                 g_Input.wheel > 0;
-      bool down = (g_Input.repeat & INPUT_DOWN) || ((g_Input.repeat & INPUT_MOUSE_L) && Inside(kDownArea, x, y)) ||
+      bool down = (g_Input.repeat & INPUT_DOWN) || ((g_Input.repeat & INPUT_MOUSE_L) && PtInRect(kDownArea, pointer)) ||
                   g_Input.wheel < 0;
       if (up && top_ > 0) SetTop(top_ - 1, true);
       if (down && top_ + kBacklogVisibleLines < layout_.LineCount()) SetTop(top_ + 1, true);
@@ -185,11 +182,11 @@ class BacklogView {
     if (box_) box_->SetPos(kScrollBoxX, boxY_);
   }
 
-  void ClickFace(int x, int y) {
+  void ClickFace(POINT pointer) {
     StopStream(GetStreamId(kVoiceChannel));
     for (const BacklogLayout::Face& face : layout_.faces) {
       std::optional<RECT> at = FaceRect(face);
-      if (at && Inside(*at, x, y)) {
+      if (at && PtInRect(*at, pointer)) {
         PlayBgmOrVoice(kVoiceChannel, face.voice->c_str(), 0);
         return;
       }
@@ -204,7 +201,7 @@ class BacklogView {
   ViewPtr<DxDraw::DxSprite> bar_;
   ViewPtr<DxDraw::DxSprite> box_;
   int top_ = 0;
-  int boxY_ = kScrollMinY;
+  int boxY_ = kBacklogScrollTop;
   bool dragging_ = false;
   int grab_ = 0;
   bool fontChanged_ = false;
