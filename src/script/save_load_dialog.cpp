@@ -22,10 +22,8 @@ std::string BoundedComment(const std::string& text) {
   return text.substr(0, platform::CharBoundaryPrefix(text, kDialogCommentBytes));
 }
 
-// The slot's thumbnail top row first, when its header is the one a save writes.
-std::vector<std::uint8_t> ReadThumbnailPixels(int slot) {
-  std::vector<std::uint8_t> block(kSaveThumbnailBytes);
-  if (!ReadSaveThumbnail(slot, block.data())) return {};
+// A slot's thumbnail block top row first, when its header is the one a save writes.
+std::vector<std::uint8_t> ThumbnailPixels(const std::vector<std::uint8_t>& block) {
   const std::uint8_t* h = block.data();
   if (GetU32(h) != 40 || static_cast<std::int32_t>(GetU32(h + 4)) != kThumbnailWidth ||
       static_cast<std::int32_t>(GetU32(h + 8)) != kThumbnailHeight || GetU16(h + 14) != 32 || GetU32(h + 16) != 0)
@@ -74,10 +72,11 @@ void SaveLoadDialog::FollowSelection() {
   if (selected_ < 0) return;
   int slot = selected_ + 1;
   SaveSlotHeader header{};
-  bool exists = ReadSaveHeader(slot, &header) != 0;
+  std::vector<std::uint8_t> block(kSaveThumbnailBytes);
+  bool exists = ReadSaveThumbnail(slot, block.data(), &header) != 0;
   if (mode_ == kLoad) okEnabled_ = modifyEnabled_ = deleteEnabled_ = exists;
   comment_ = exists ? BoundedComment(header.comment) : std::string();
-  thumbnail_ = exists ? ReadThumbnailPixels(slot) : std::vector<std::uint8_t>();
+  thumbnail_ = exists ? ThumbnailPixels(block) : std::vector<std::uint8_t>();
 }
 
 void SaveLoadDialog::Select(int index) {

@@ -93,6 +93,15 @@ bool ReadSlotStart(int slot, void* out, std::size_t count) {
   return true;
 }
 
+void DecodeHeader(const std::uint8_t* bytes, SaveSlotHeader* header) {
+  header->reserved = GetU32(bytes);
+  std::memcpy(header->comment, bytes + kCommentOffset, kSaveCommentBytes);
+  header->comment[kSaveCommentBytes - 1] = 0;
+  std::uint16_t* fields[] = {&header->year, &header->month, &header->dayOfWeek, &header->day,
+                             &header->hour, &header->minute, &header->second, &header->milliseconds};
+  for (int i = 0; i < 8; ++i) *fields[i] = GetU16(bytes + kTimeOffset + 2 * i);
+}
+
 }  // namespace
 
 std::string SaveSlotPath(int slot) { return FormatString("save/save%02d.dat", slot); }
@@ -187,19 +196,15 @@ bool SaveSlotExists(int slot) { return FileExists(SaveSlotPath(slot).c_str()); }
 int ReadSaveHeader(int slot, SaveSlotHeader* header) {
   std::uint8_t bytes[kSaveHeaderBytes];
   if (!ReadSlotStart(slot, bytes, sizeof bytes)) return 0;
-  header->reserved = GetU32(bytes);
-  std::memcpy(header->comment, bytes + kCommentOffset, kSaveCommentBytes);
-  header->comment[kSaveCommentBytes - 1] = 0;
-  std::uint16_t* fields[] = {&header->year, &header->month, &header->dayOfWeek, &header->day,
-                             &header->hour, &header->minute, &header->second, &header->milliseconds};
-  for (int i = 0; i < 8; ++i) *fields[i] = GetU16(bytes + kTimeOffset + 2 * i);
+  DecodeHeader(bytes, header);
   return 1;
 }
 
-int ReadSaveThumbnail(int slot, std::uint8_t* buffer) {
+int ReadSaveThumbnail(int slot, std::uint8_t* buffer, SaveSlotHeader* header) {
   std::vector<std::uint8_t> start(kThumbnailOffset + kSaveThumbnailBytes);
   if (!ReadSlotStart(slot, start.data(), start.size())) return 0;
   std::memcpy(buffer, start.data() + kThumbnailOffset, kSaveThumbnailBytes);
+  if (header) DecodeHeader(start.data(), header);
   return 1;
 }
 

@@ -47,7 +47,8 @@ bool DecodeSave(const std::uint8_t* bytes, std::size_t size);
 
 bool SaveSlotExists(int slot);
 int ReadSaveHeader(int slot, SaveSlotHeader* header);
-int ReadSaveThumbnail(int slot, std::uint8_t* buffer);  // kSaveThumbnailBytes
+// kSaveThumbnailBytes into buffer, and the header too when one is given, from the one read.
+int ReadSaveThumbnail(int slot, std::uint8_t* buffer, SaveSlotHeader* header = nullptr);
 int DeleteSaveSlot(int slot);
 // Rewrites only the comment bytes 4 to 39; nothing when the file cannot be opened.
 void SetSaveComment(int slot, const char* comment);
