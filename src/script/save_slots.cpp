@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "script/game_state.h"
 #include "script/script_image.h"
+#include "script/whole_file.h"
 #include "textscript/run_state.h"
 #include "textscript/variables.h"
 
@@ -72,16 +73,6 @@ std::vector<std::uint8_t> MakeThumbnail() {
   }
   if (loaded) loaded->Release();
   return out;
-}
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-  platform::File file;
-  if (!file.Open(platform::ToNativePath(path), platform::File::Mode::Read)) return std::nullopt;
-  std::int64_t size = file.Size();
-  if (size < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (file.Read(bytes.data(), size) != size) return std::nullopt;
-  return bytes;
 }
 
 // The first count bytes of the slot.
@@ -185,7 +176,7 @@ bool DecodeSave(const std::uint8_t* bytes, std::size_t size) {
 }
 
 bool LoadGame(int slot) {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(SaveSlotPath(slot));
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(SaveSlotPath(slot).c_str());
   if (bytes && DecodeSave(bytes->data(), bytes->size())) return true;
   DebugPrintf("LoadGame: slot %d cannot be read\n", slot);
   return false;

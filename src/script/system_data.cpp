@@ -8,6 +8,7 @@
 #include "foundation/little_endian.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "script/whole_file.h"
 
 namespace {
 
@@ -100,16 +101,7 @@ bool DecodeSystemData(const std::uint8_t* bytes, std::size_t size, SystemData& d
 }
 
 void LoadSystemDataFile(std::vector<std::string>& sceneFlags, const char* path) {
-  std::string native = platform::ToNativePath(path);
-  platform::File file;
-  std::optional<std::vector<std::uint8_t>> bytes;
-  if (file.Open(native, platform::File::Mode::Read)) {
-    std::int64_t size = file.Size();
-    if (size >= 0) {
-      std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size));
-      if (file.Read(buffer.data(), size) == size) bytes = std::move(buffer);
-    }
-  }
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
   if (!bytes || !DecodeSystemData(bytes->data(), bytes->size(), g_SystemData, sceneFlags, g_SeenCgList))
     WriteSystemDataFile(sceneFlags, path);
 }
