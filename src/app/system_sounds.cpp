@@ -28,3 +28,7 @@ void StopAllChannels() {
 }
 
 std::int32_t VolumeToAttenuation(int volume) { return VolumeToDsound(volume); }
+
+int SettingsVolumeToScale(int settingsVolume) { return settingsVolume * 255 / 100; }
+
+void SetMainVolume(int mainVolume) { SetMasterVolume(VolumeToAttenuation(SettingsVolumeToScale(mainVolume))); }

@@ -1,4 +1,4 @@
-// Shortcuts into the sound engine: the two system sounds, stopping every channel, the volume scale.
+// Shortcuts into the sound engine: the two system sounds, stopping every channel, the volume scales.
 #pragma once
 
 #include <cstdint>
@@ -12,3 +12,7 @@ void PlaySystemSound(int slot);
 void StopAllChannels();
 // Volume 0 to 255 to hundredths of a decibel.
 std::int32_t VolumeToAttenuation(int volume);
+// A settings volume (0 to 100) on the 0 to 255 scale, truncated.
+int SettingsVolumeToScale(int settingsVolume);
+// The master volume at the settings' MainVolume (0 to 100).
+void SetMainVolume(int mainVolume);

@@ -22,7 +22,6 @@
 #include "script/script_image.h"
 #include "script/system_data.h"
 #include "script/title_screens.h"
-#include "sound/sound.h"
 #include "textscript/run_state.h"
 #include "textscript/value_node.h"
 
@@ -105,7 +104,7 @@ void PrepareAndRun(const GameCycleProc& cycle) {
   g_FontNames.clear();
   for (const std::string& name : platform::JapaneseFixedPitchFontNames()) EnumFontProc(name);
 
-  SetMasterVolume(VolumeToDsound(g_GameSettings.MainVolume * 255 / 100));
+  SetMainVolume(g_GameSettings.MainVolume);
   platform::CreateFolder("save");
 
   ResetSystemData();

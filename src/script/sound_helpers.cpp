@@ -44,7 +44,7 @@ int TableIndex(const int (&table)[N], int value, int fallback) {
 }  // namespace
 
 int ChannelVolume(int channel, int settingsVolume) {
-  int volume = settingsVolume * 255 / 100;
+  int volume = SettingsVolumeToScale(settingsVolume);
   return channel == kVoiceChannel ? volume : volume / 10;
 }
 

@@ -20,7 +20,7 @@ void HearOnChannel(int channel, int volume) { SetChannelVolume(channel, ChannelV
 // Bar 0 is the master volume; the others their channels.
 void HearVolume(int bar, int volume) {
   switch (bar) {
-    case 0: SetMasterVolume(VolumeToAttenuation(volume * 255 / 100)); break;
+    case 0: SetMainVolume(volume); break;
     case 1: HearOnChannel(0, volume); break;
     case 2: HearOnChannel(3, volume); break;
     case 3:
@@ -72,7 +72,7 @@ void SoundSettingsDialog::PressOk() {
 }
 
 void RestoreSoundVolumes() {
-  SetMasterVolume(VolumeToAttenuation(g_GameSettings.MainVolume * 255 / 100));
+  SetMainVolume(g_GameSettings.MainVolume);
   ApplyBgmVolume(g_GameSettings.EnableBgm);
   ApplyVoiceVolume(g_GameSettings.EnableVoice);
   ApplySeVolume(g_GameSettings.EnableSe);
