@@ -20,7 +20,6 @@ void CgAlbumScreen() {
     // A right click closes the entry's pictures; an empty name between commas shows nothing.
     for (const std::string& name : pictures)
       if (!name.empty() && ShowCgImage(name.c_str()) == 0) break;
-    album.Show(true);
-    album.BuildPage();
+    album.BuildPage();  // shown anew
   }
 }

@@ -27,7 +27,7 @@ class GalleryScreen {
 
   // Steps frames, turning pages, until the player leaves (null) or clicks an open entry.
   const GalleryEntry* Choose();
-  // Builds the current page again (after an entry was shown).
+  // Builds the current page again, shown (after an entry was shown).
   void BuildPage();
   void Show(bool shown);
 

@@ -75,8 +75,7 @@ void ScenePlayScreen() {
       }
       // A load chosen during the scene leaves the galleries for the game cycle.
       if (result >= 2) throw ScriptException{1};
-      replay.Show(true);
     }
-    replay.BuildPage();
+    replay.BuildPage();  // shown anew
   }
 }
