@@ -31,28 +31,35 @@ TextScript::ScriptStateNode* ReplayStart(ScriptStateGroup_App& group, const std:
 }
 
 // While a scene is replayed: the menu can save nothing but load and go back to the replay page,
-// and the script's variable commands and scene end know it.
+// and the script's variable commands and scene end know it. Afterwards both items are as the
+// title had them (load greyed), not left enabled.
 class ReplayMode {
  public:
   ReplayMode() {
-    EnableGameMenuItem(IDM_BACK_TO_TITLE, true);
-    EnableGameMenuItem(IDM_LOAD, true);
-    if (g_Menu)
+    if (g_Menu) {
+      backEnabled_ = g_Menu->IsEnabled(IDM_BACK_TO_TITLE);
+      loadEnabled_ = g_Menu->IsEnabled(IDM_LOAD);
       if (const platform::MenuItem* item = g_Menu->Find(IDM_BACK_TO_TITLE)) {
         caption_ = item->caption;
         g_Menu->SetCaption(IDM_BACK_TO_TITLE, "再生メニューに戻る(&X)");
       }
+    }
+    EnableGameMenuItem(IDM_BACK_TO_TITLE, true);
+    EnableGameMenuItem(IDM_LOAD, true);
     g_ScenePlayMode = 1;
   }
   ~ReplayMode() {
     g_ScenePlayMode = 0;
     if (g_Menu && !caption_.empty()) g_Menu->SetCaption(IDM_BACK_TO_TITLE, caption_);
+    EnableGameMenuItem(IDM_BACK_TO_TITLE, backEnabled_);
+    EnableGameMenuItem(IDM_LOAD, loadEnabled_);
   }
   ReplayMode(const ReplayMode&) = delete;
   ReplayMode& operator=(const ReplayMode&) = delete;
 
  private:
   std::string caption_;
+  bool backEnabled_ = false, loadEnabled_ = false;
 };
 
 }  // namespace

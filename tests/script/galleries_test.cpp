@@ -259,6 +259,33 @@ TEST_F(ReplayTest, AReplayedSceneRunsInReplayModeAndReturnsToItsPage) {
   EXPECT_TRUE(ScreenLooks().empty());
 }
 
+TEST_F(ReplayTest, AfterAReplayBackToTitleAndLoadAreAsTheTitleHadThem) {
+  h_.Compile(kScenario).sceneFlags = {"SCN1"};
+  ASSERT_NE(g_Menu, nullptr);
+  EnableGameMenuItem(IDM_BACK_TO_TITLE, true);  // as on the title
+  EnableGameMenuItem(IDM_LOAD, false);
+  ClickAt(3, 130, 550);  // next
+  ClickAt(8, 60, 60);    // the scene
+  bool sceneRan = false, backDuringScene = false, loadDuringScene = false;
+  std::optional<std::pair<bool, bool>> afterScene;  // back to title, load
+  h_.EveryStep([&](int step) {
+    if (g_ScenePlayMode) {
+      sceneRan = true;
+      backDuringScene = g_Menu->IsEnabled(IDM_BACK_TO_TITLE);
+      loadDuringScene = g_Menu->IsEnabled(IDM_LOAD);
+    } else if (sceneRan && !afterScene) {
+      afterScene = {g_Menu->IsEnabled(IDM_BACK_TO_TITLE), g_Menu->IsEnabled(IDM_LOAD)};
+      h_.Input().Click(step + 1, 1);
+    }
+  });
+  ScenePlayScreen();
+  EXPECT_TRUE(backDuringScene);
+  EXPECT_TRUE(loadDuringScene);
+  ASSERT_TRUE(afterScene);
+  EXPECT_TRUE(afterScene->first);
+  EXPECT_FALSE(afterScene->second);
+}
+
 // From the title: the extra menu's replay button, then an entry of page 1 or 2.
 void OpenReplayEntry(support::InputFeed& input, bool secondPage, int x) {
   input.Pointer(20, 310, 400).Click(21);  // extra
