@@ -183,7 +183,7 @@ void GameHarness::WritePicture(std::string_view name, int width, int height, std
 }
 
 void GameHarness::WriteSound(std::string_view name, int ms) {
-  int frames = kRate * ms / 1000;
+  std::int64_t frames = std::int64_t{kRate} * ms / 1000;  // 44100 × ms leaves int after 48 s
   dir_.Write(std::string("sound/") + std::string(name),
              EncodeOggVorbis(2, kRate, MakeTone(2, frames, kRate, 440, 8000)));
 }

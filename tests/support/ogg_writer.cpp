@@ -71,9 +71,9 @@ std::string EncodeOggVorbis(int channels, int rate, const std::vector<std::int16
   return out;
 }
 
-std::vector<std::int16_t> MakeTone(int channels, int frames, int rate, double hz, int amplitude) {
+std::vector<std::int16_t> MakeTone(int channels, std::int64_t frames, int rate, double hz, int amplitude) {
   std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * channels);
-  for (int i = 0; i < frames; ++i) {
+  for (std::int64_t i = 0; i < frames; ++i) {
     for (int c = 0; c < channels; ++c) {
       double phase = 2.0 * M_PI * hz * (1.0 + 0.25 * c) * i / rate;
       samples[static_cast<std::size_t>(i) * channels + c] = static_cast<std::int16_t>(amplitude * std::sin(phase));

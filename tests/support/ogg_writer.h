@@ -11,6 +11,6 @@ namespace support {
 std::string EncodeOggVorbis(int channels, int rate, const std::vector<std::int16_t>& samples);
 
 // frames frames of a sine of hz Hz per channel (each channel a little higher than the last).
-std::vector<std::int16_t> MakeTone(int channels, int frames, int rate, double hz, int amplitude);
+std::vector<std::int16_t> MakeTone(int channels, std::int64_t frames, int rate, double hz, int amplitude);
 
 }  // namespace support
