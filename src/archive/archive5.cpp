@@ -22,16 +22,15 @@ bool SameName(const std::uint8_t* stored, const std::string& padded) {
 
 }  // namespace
 
-bool CArchive5::LoadIndex(const std::string& nativePath, std::uint64_t base, std::uint64_t limit) {
-  platform::File file;
+bool CArchive5::LoadIndex(const std::string& nativePath, std::uint64_t base, std::uint64_t limit, platform::File file) {
   if (!OpenContainer(nativePath, base, limit, file)) return false;
   std::uint8_t header[kVqxHeader5Size];
   if (!ReadIndexBytes(file, 0, header, sizeof header)) return false;
   m_header = ReadVqxHeader5(header);
   if (m_header.version != 5 || m_header.entryCount == 0) return false;
 
-  std::vector<std::uint8_t> table(std::size_t{m_header.entryCount} * kVqxEntry5Size);
-  if (!ReadIndexBytes(file, kVqxHeader5Size, table.data(), table.size())) return false;
+  std::vector<std::uint8_t> table;
+  if (!ReadIndexBytes(file, kVqxHeader5Size, std::size_t{m_header.entryCount} * kVqxEntry5Size, table)) return false;
   if (m_header.flags & kVqxFlagScrambled) UnscrambleEntries5(table.data(), table.size());
   m_entries.resize(m_header.entryCount);
   for (std::size_t i = 0; i < m_entries.size(); ++i) m_entries[i] = ReadVqxEntry5(&table[i * kVqxEntry5Size]);

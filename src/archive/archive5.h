@@ -11,7 +11,8 @@ class CArchive5 : public CVqxArchive {
  public:
   // Reads the index of the archive at base in the container file (native path); false when
   // the file cannot be read, is not version 5 or its index is cut short or out of bounds.
-  bool LoadIndex(const std::string& nativePath, std::uint64_t base, std::uint64_t limit = UINT64_MAX);
+  bool LoadIndex(const std::string& nativePath, std::uint64_t base, std::uint64_t limit = UINT64_MAX,
+                 platform::File file = {});
 
   IArchiveFile* OpenFile(const char* name) override { return OpenEntryFile(name); }
   IArchive* OpenArchive(const char* name) override { return OpenNestedArchive<CArchive5>(name); }

@@ -4,21 +4,16 @@
 
 #include "platform/text.h"
 
-bool CArchive6Base::LoadIndex(const std::string& nativePath, std::uint64_t base, std::uint64_t limit) {
-  platform::File file;
+bool CArchive6Base::LoadIndex(const std::string& nativePath, std::uint64_t base, std::uint64_t limit, platform::File file) {
   if (!OpenContainer(nativePath, base, limit, file)) return false;
   std::uint8_t header[kVqxHeader6Size];
   if (!ReadIndexBytes(file, 0, header, sizeof header)) return false;
   m_header = ReadVqxHeader6(header);
   if (m_header.version != 6 || m_header.entryCount == 0) return false;
 
-  std::vector<std::uint8_t> table(std::size_t{m_header.entryCount} * kVqxEntry6Size);
-  if (!ReadIndexBytes(file, kVqxHeader6Size, table.data(), table.size())) return false;
-  // The name table is sized from the header, so it must fit in the archive before it is allocated.
-  std::uint64_t namesAt = kVqxHeader6Size + table.size();
-  if (m_header.nameTableSize > m_limit - m_base - namesAt) return false;  // the entries fit, so this does not wrap
-  m_names.resize(m_header.nameTableSize);
-  if (!ReadIndexBytes(file, namesAt, m_names.data(), m_names.size())) return false;
+  std::vector<std::uint8_t> table;
+  if (!ReadIndexBytes(file, kVqxHeader6Size, std::size_t{m_header.entryCount} * kVqxEntry6Size, table)) return false;
+  if (!ReadIndexBytes(file, kVqxHeader6Size + table.size(), m_header.nameTableSize, m_names)) return false;
   if (m_header.flags & kVqxFlagScrambled) {
     UnscrambleEntries6(table.data(), table.size());
     UnscrambleNames6(m_names.data(), m_names.size());

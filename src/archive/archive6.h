@@ -12,7 +12,8 @@ class CArchive6Base : public CVqxArchive {
   // Reads the index of the archive at base in the container file (native path); false when
   // the file cannot be read, is not version 6, or its index is cut short or inconsistent (a
   // child range outside the entry table, a name outside the name table or without its NUL).
-  bool LoadIndex(const std::string& nativePath, std::uint64_t base, std::uint64_t limit = UINT64_MAX);
+  bool LoadIndex(const std::string& nativePath, std::uint64_t base, std::uint64_t limit = UINT64_MAX,
+                 platform::File file = {});
 
  protected:
   std::size_t EntryCount() const override { return m_entries.size(); }

@@ -41,6 +41,35 @@ void JpegProgress(j_common_ptr common) {
   if (info->input_scan_number > kMaxScans) ERREXIT2(info, kJpegTooManyScans, info->input_scan_number, kMaxScans);
 }
 
+bool IsRestartMarker(JOCTET marker) { return marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7; }
+
+// The scans (start-of-scan markers) of a file, counted by walking its segments as libjpeg reads
+// them. Setting up a progressive picture allocates and clears every coefficient of it before
+// the first scan is read, so a file of too many scans is refused before that; the progress
+// monitor above stays the bound for what libjpeg itself reads.
+int CountScans(const JOCTET* data, std::size_t size) {
+  constexpr JOCTET kStartOfScan = 0xDA;
+  int scans = 0;
+  std::size_t i = 2;  // past the start-of-image marker
+  while (i + 1 < size) {
+    if (data[i] != 0xFF || data[i + 1] == 0xFF) {  // bytes between segments, fill bytes
+      ++i;
+      continue;
+    }
+    const JOCTET marker = data[i + 1];
+    i += 2;
+    if (marker == JPEG_EOI) break;
+    if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || IsRestartMarker(marker)) continue;  // no length
+    if (i + 1 >= size) break;
+    i += static_cast<std::size_t>(data[i] << 8 | data[i + 1]);
+    if (marker != kStartOfScan) continue;
+    ++scans;
+    // The coded data runs to the next marker that is neither a stuffed zero nor a restart.
+    while (i + 1 < size && !(data[i] == 0xFF && data[i + 1] != 0 && !IsRestartMarker(data[i + 1]))) ++i;
+  }
+  return scans;
+}
+
 // Everything one decode owns. Only plain data lives here and in DecodeScanlines, since a libjpeg
 // error comes back to DecodeScanlines through longjmp.
 struct JpegDecode {
@@ -119,6 +148,7 @@ bool DecodeScanlines(JpegDecode& d) {
     platform::DebugOutput("JPEG: picture too large\n");
     return false;
   }
+  if (CountScans(d.source.data, d.source.size) > kMaxScans) ERREXIT2(info, kJpegTooManyScans, kMaxScans + 1, kMaxScans);
   // Colour pictures come straight out as blue-green-red rows; grey ones are widened by hand.
   const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
   info->out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;

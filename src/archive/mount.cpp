@@ -10,14 +10,15 @@ IArchive* CreateArchive5(const char* path) { return LoadArchive<CArchive5>(platf
 IArchive* CreateArchive6(const char* path) { return LoadArchive<CArchive6>(platform::ToNativePath(path)); }
 
 IArchive* OpenArchive(const char* path) {
+  const std::string nativePath = platform::ToNativePath(path);
   platform::File file;
-  if (!file.Open(platform::ToNativePath(path), platform::File::Mode::Read)) return nullptr;
+  if (!file.Open(nativePath, platform::File::Mode::Read)) return nullptr;
   std::uint8_t head[2];
   if (file.Read(head, sizeof head) != sizeof head) return nullptr;  // too short to have a version
-  file.Close();
+  // The index is read through the same file: a second open would walk the path again.
   switch (head[1]) {
-    case 5: return CreateArchive5(path);
-    case 6: return CreateArchive6(path);
+    case 5: return LoadArchive<CArchive5>(nativePath, 0, UINT64_MAX, std::move(file));
+    case 6: return LoadArchive<CArchive6>(nativePath, 0, UINT64_MAX, std::move(file));
     default:
       ReportAssert("未対応のVQX形式", "archive", 1718);
       return nullptr;

@@ -23,7 +23,7 @@ bool CVqxArchive::OpenContainer(const std::string& nativePath, std::uint64_t bas
                                 platform::File& file) {
   m_path = nativePath;
   m_base = base;
-  if (!file.Open(nativePath, platform::File::Mode::Read)) return false;
+  if (!file.IsOpen() && !file.Open(nativePath, platform::File::Mode::Read)) return false;
   std::int64_t size = file.Size();
   if (size < 0) return false;
   m_limit = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(size));
@@ -34,6 +34,13 @@ bool CVqxArchive::ReadIndexBytes(platform::File& file, std::uint64_t offset, voi
   if (offset > m_limit - m_base || size > m_limit - m_base - offset) return false;
   if (file.Seek(static_cast<std::int64_t>(m_base + offset), platform::File::Origin::Begin) < 0) return false;
   return file.Read(bytes, static_cast<std::int64_t>(size)) == static_cast<std::int64_t>(size);
+}
+
+bool CVqxArchive::ReadIndexBytes(platform::File& file, std::uint64_t offset, std::size_t size,
+                                 std::vector<std::uint8_t>& bytes) const {
+  if (offset > m_limit - m_base || size > m_limit - m_base - offset) return false;
+  bytes.resize(size);
+  return ReadIndexBytes(file, offset, bytes.data(), size);
 }
 
 bool CVqxArchive::IsRangeValid(const Entry& folder) const {

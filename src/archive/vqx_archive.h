@@ -39,11 +39,15 @@ class CVqxArchive : public CComImpl<IArchive> {
   virtual std::string ListedName(std::size_t index) const = 0;
   virtual bool UsesLzss() const = 0;
 
-  // Opens the container and checks that the archive starts inside [0, limit); the limit is the
-  // end of the region the archive may use (the file's end, or the end of its parent's entry).
+  // Opens the container unless file is open already (a mount hands on the file it read the
+  // version from) and checks that the archive starts inside [0, limit); the limit is the end of
+  // the region the archive may use (the file's end, or the end of its parent's entry).
   bool OpenContainer(const std::string& nativePath, std::uint64_t base, std::uint64_t limit, platform::File& file);
   // Reads size bytes at base + offset, failing when they reach past the limit or come out short.
   bool ReadIndexBytes(platform::File& file, std::uint64_t offset, void* bytes, std::size_t size) const;
+  // The same into bytes, resized only once the range is known to lie in the archive: a table
+  // sized from a damaged header is not allocated.
+  bool ReadIndexBytes(platform::File& file, std::uint64_t offset, std::size_t size, std::vector<std::uint8_t>& bytes) const;
   bool IsRangeValid(const Entry& folder) const;
 
   // Global entry index, or -1.
@@ -66,11 +70,13 @@ class CVqxArchive : public CComImpl<IArchive> {
 };
 
 // A new archive of class A with its index loaded from the container file (native path) at
-// base, the archive lying before limit; null when the index does not load.
+// base, the archive lying before limit; null when the index does not load. file, when open, is
+// the container already opened.
 template <class A>
-IArchive* LoadArchive(const std::string& nativePath, std::uint64_t base = 0, std::uint64_t limit = UINT64_MAX) {
+IArchive* LoadArchive(const std::string& nativePath, std::uint64_t base = 0, std::uint64_t limit = UINT64_MAX,
+                      platform::File file = {}) {
   A* archive = new A;
-  if (!archive->LoadIndex(nativePath, base, limit)) {
+  if (!archive->LoadIndex(nativePath, base, limit, std::move(file))) {
     archive->Release();
     return nullptr;
   }

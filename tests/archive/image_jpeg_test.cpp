@@ -189,6 +189,35 @@ TEST(LoadJpegFromMemory, AProgressivePictureOfEndlessScansStops) {
   EXPECT_EQ(LoadJpegFromMemory(file.data(), file.size()), nullptr);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].caption, "JPEG Library Error");
+  EXPECT_EQ(boxes.Boxes()[0].text, "Scan number 65 exceeds the limit of 64 scans");
+}
+
+TEST(LoadJpegFromMemory, ScansAreCountedAsTheFileIsRead) {
+  // Start-of-scan bytes inside a segment's payload are no scans.
+  std::string real = support::WriteJpeg({7, 9, 3, Gradient(7, 9, 3), 90, true});
+  std::string payload;
+  for (int i = 0; i < 100; ++i) payload += "\xFF\xDA";
+  real.insert(2, std::string{'\xFF', '\xEF', static_cast<char>((payload.size() + 2) >> 8),
+                             static_cast<char>(payload.size() + 2)} + payload);
+  struct Case {
+    const char* name;
+    std::string file;
+    bool refused;  // by the scan limit
+  };
+  const Case cases[] = {
+      {"64 scans", ManyEmptyScans(64, 64), false},
+      {"65 scans", ManyEmptyScans(65, 64), true},
+      {"start-of-scan bytes in a segment", real, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::MessageBoxRecorder boxes;
+    const bool decoded = LoadJpegFromMemory(c.file.data(), c.file.size()) != nullptr;
+    bool refused = false;
+    for (const auto& box : boxes.Boxes()) refused |= box.text.find("exceeds the limit") != std::string::npos;
+    EXPECT_EQ(refused, c.refused);
+    if (c.file == real) EXPECT_TRUE(decoded);
+  }
 }
 
 TEST(LoadJpegFromMemory, CmykPicturesAreRefused) {
