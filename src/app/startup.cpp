@@ -244,6 +244,16 @@ int AppMain(std::unique_ptr<MainWindow>& main, const std::string& commandLine, c
 
 int WinMain(const std::string& commandLine, const GameMainProc& gameMain) {
   ParseExePath(commandLine);
+  // Every path inside the program is CP932. A folder whose name has none (the command line then
+  // holds its UTF-8 bytes) is out of reach, and the lock, settings, data and saves with it. The
+  // English line is for the boxes and terminals that cannot show the Japanese one.
+  if (!platform::IsFolder(platform::ToNativePath(g_ExeDir))) {
+    ShowError("プログラムのあるフォルダのパスに Shift-JIS で表せない文字があります。"
+              "別のフォルダに移してから起動してください。\n"
+              "The program's folder path holds characters that Shift-JIS cannot represent; "
+              "move the program to another folder.");
+    return 1;
+  }
   std::optional<platform::InstanceLock> lock =
       platform::InstanceLock::Acquire(platform::ToNativePath(g_ExeDir + kInstanceLockFile));
   if (!lock) return 0;  // one copy runs

@@ -21,7 +21,8 @@ inline constexpr const char* kInstanceLockFile = "tavoka.lock";
 // own path first, then the arguments.
 std::string ProgramCommandLine(int argc, char** argv);
 
-// 0 normally (also when another copy runs), 1 after an error reported in a box.
+// 0 normally (also when another copy runs), 1 after an error reported in a box (also when the
+// program's folder cannot be reached through its CP932 path).
 int WinMain(const std::string& commandLine, const GameMainProc& gameMain);
 
 // Settings, switches, the window, the working folder, device start-up, the write-back; 0. The

@@ -46,6 +46,32 @@ TEST(Startup, ASecondCopyEndsAtOnce) {
   EXPECT_FALSE(platform::IsFile(run.Folder("tavoka.ini")));
 }
 
+// The command line is CP932, made as ProgramCommandLine makes it: a folder name without a CP932
+// form reaches it as its UTF-8 bytes.
+TEST(Startup, AProgramFolderWithoutACp932NameEndsWithABoxAndTouchesNothing) {
+  struct Case {
+    const char8_t* folder;
+    bool runs;
+  } cases[] = {{u8"ゲーム", true}, {u8"game_\U0001F600", false}, {u8"Spiel_\u00FC", false}};
+  for (const Case& c : cases) {
+    std::string folder = reinterpret_cast<const char*>(c.folder);
+    SCOPED_TRACE(folder);
+    ProgramRun run(folder);
+    platform::MessageBoxRecorder boxes;
+    std::string program = run.Folder("tavoka");
+    bool ran = false;
+    EXPECT_EQ(WinMain("\"" + platform::Utf8ToCp932(program).value_or(program) + "\"", [&] { ran = true; }),
+              c.runs ? 0 : 1);
+    EXPECT_EQ(ran, c.runs);
+    EXPECT_EQ(platform::IsFile(run.Folder("tavoka.ini")), c.runs);
+    if (c.runs) continue;
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(Has(boxes.Boxes()[0].text, "Shift-JIS で表せない文字"));
+    EXPECT_TRUE(Has(boxes.Boxes()[0].text, "Shift-JIS cannot represent"));
+    EXPECT_FALSE(platform::IsFile(run.Folder(kInstanceLockFile)));
+  }
+}
+
 TEST(Startup, TheGameMainRunsInsideTheDevicesAndTheSettingsAreWrittenBack) {
   ProgramRun run;
   run.WriteIni("MessageWait=0\r\nMessageSkip=1\r\nSkipFrame=0\r\nOptions=-D\r\n");
