@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 #include "app/shell_state.h"
@@ -17,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "script/game_state.h"
+#include "script/owned_views.h"
 #include "script/script_image.h"
 #include "script/whole_file.h"
 #include "textscript/run_state.h"
@@ -46,24 +46,23 @@ std::optional<std::string> TakeCString(const std::uint8_t*& at, const std::uint8
 }
 
 // The thumbnail's source: thumb/ + the first three characters of a shown GRP picture when the
-// script archive has it as TIFF or PNG, else the scene picture as last shown.
-DxDraw::DxSurface* ThumbnailSource(DxDraw::DxSurface** loaded) {
-  *loaded = nullptr;
+// script archive has it as TIFF or PNG (held in loaded), else the scene picture as last shown.
+DxDraw::DxSurface* ThumbnailSource(SurfacePtr& loaded) {
   if (g_GrpState.state == 2 && g_ScriptArchive) {
     std::string base = "thumb/" + std::string(g_GrpState.name, strnlen(g_GrpState.name, 3));
     if (g_ScriptArchive->Exists((base + ".tif").c_str()) || g_ScriptArchive->Exists((base + ".png").c_str()))
-      *loaded = LoadScriptImage(g_ScriptArchive, base.c_str(), true, false);
+      loaded.reset(LoadScriptImage(g_ScriptArchive, base.c_str(), true, false));
   }
-  if (*loaded) return *loaded;
+  if (loaded) return loaded.get();
   return g_BackgroundSprite ? g_BackgroundSprite->image : nullptr;
 }
 
 // The 40-byte header and the bottom-up pixels of the 140×105 thumbnail; zeros without a source.
 std::vector<std::uint8_t> MakeThumbnail() {
   std::vector<std::uint8_t> out(kInfoHeaderBytes + kThumbnailPixelBytes, 0);
-  DxDraw::DxSurface* loaded = nullptr;
-  DxDraw::DxSurface* source = ThumbnailSource(&loaded);
-  std::unique_ptr<DxDraw::DxSurface> thumbnail(DxDraw::CreateSurface(32));
+  SurfacePtr loaded;
+  DxDraw::DxSurface* source = ThumbnailSource(loaded);
+  SurfacePtr thumbnail(DxDraw::CreateSurface(32));
   if (source && thumbnail && thumbnail->Create(kThumbnailWidth, kThumbnailHeight)) {
     RECT to{0, 0, kThumbnailWidth, kThumbnailHeight};
     RECT from{0, 0, source->Width(), source->AbsHeight()};
@@ -71,7 +70,6 @@ std::vector<std::uint8_t> MakeThumbnail() {
     thumbnail->GetHeaderBytes(out.data());
     std::memcpy(out.data() + kInfoHeaderBytes, thumbnail->Bits(), kThumbnailPixelBytes);
   }
-  if (loaded) loaded->Release();
   return out;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "script/game_state.h"
+#include "script/owned_views.h"
 #include "script/scene_fill.h"
 #include "script/script_image.h"
 #include "textscript/opcodes.h"
@@ -77,30 +78,21 @@ void Compose(DxDraw::DxSurface* target, const std::vector<Placed>& pictures, con
   BlitParams overlay;
   overlay.flags = kBlitSourceTransparency;
   for (const Placed& picture : pictures) {
-    DxDraw::DxSurface* image = LoadScriptImage(g_ScriptArchive, picture.name.c_str(), true, true);
+    SurfacePtr image(LoadScriptImage(g_ScriptArchive, picture.name.c_str(), true, true));
     if (!image) {
       ShowMissing(tag, picture.name);
       continue;
     }
-    target->Blt(picture.x, 0, image, nullptr, nullptr, &overlay);
-    image->Release();
+    target->Blt(picture.x, 0, image.get(), nullptr, nullptr, &overlay);
   }
 }
 
-// A sprite in the view tree for the length of a scope; it leaves the tree on every exit.
-class ScopedSprite {
- public:
-  ScopedSprite(ssGroup* parent, DxDraw::DxSurface* image) : sprite_(new DxDraw::DxSprite(image)) {
-    parent->AddChild(sprite_);
-  }
-  ~ScopedSprite() { sprite_->Destroy(); }
-  ScopedSprite(const ScopedSprite&) = delete;
-  ScopedSprite& operator=(const ScopedSprite&) = delete;
-  DxDraw::DxSprite* get() const { return sprite_; }
-
- private:
-  DxDraw::DxSprite* sprite_;
-};
+// A sprite of the image added to parent; it leaves the tree with the handle.
+ViewPtr<DxDraw::DxSprite> AddSprite(ssGroup* parent, DxDraw::DxSurface* image) {
+  ViewPtr<DxDraw::DxSprite> sprite(new DxDraw::DxSprite(image));
+  parent->AddChild(sprite.get());
+  return sprite;
+}
 
 void DrawAtLevel(DxDraw::DxSprite* sprite, int level) {
   sprite->params.flags = kOpBlendLevel;
@@ -117,7 +109,7 @@ void CopyWorkToBackground() {
 // A sprite over the work surface above the background, blended in at levels 0, step, 2·step …
 // and last 255, one frame step each.
 void BlendWorkSurfaceIn(int step) {
-  ScopedSprite fade(g_SceneLayers[g_BackgroundLayer], g_WorkSurface);
+  ViewPtr<DxDraw::DxSprite> fade = AddSprite(g_SceneLayers[g_BackgroundLayer], g_WorkSurface);
   for (int level = 0;; level += step) {
     DrawAtLevel(fade.get(), std::min(level, kLastLevel));
     WaitFrame();
@@ -182,14 +174,11 @@ void ComposeCharaImage(const char* name, int opcode) {
 }
 
 int ShowCgImage(const char* name) {
-  struct Picture {
-    DxDraw::DxSurface* surface = DxDraw::CreateSurface(32);
-    ~Picture() { surface->Release(); }
-  } picture;
-  picture.surface->Create(kScreenWidth, kScreenHeight);
-  Compose(picture.surface, GrpPictures(name), "CG-MODE");
+  SurfacePtr picture(DxDraw::CreateSurface(32));
+  picture->Create(kScreenWidth, kScreenHeight);
+  Compose(picture.get(), GrpPictures(name), "CG-MODE");
 
-  ScopedSprite viewer(g_Screen, picture.surface);
+  ViewPtr<DxDraw::DxSprite> viewer = AddSprite(g_Screen, picture.get());
   WaitFrame();
   for (;;) {
     WaitFrame();
