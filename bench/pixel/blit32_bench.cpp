@@ -167,6 +167,10 @@ BENCHMARK_CAPTURE(VersusPixman, TextBlendT, "text blendT", TextLayer, kBlendT, 1
 BENCHMARK_CAPTURE(VersusPixman, PlainRandomCopyT, "plain random copyT", RandomLayer, kCopyT, 0, 0)->Apply(Repeated);
 BENCHMARK_CAPTURE(VersusPixman, PlainRandomBlend128, "plain random blend128", RandomLayer, kOpBlendLevel, 128, 0)->Apply(Repeated);
 BENCHMARK_CAPTURE(VersusPixman, PlainCharacterCopyT, "plain character copyT", CharacterLayer, kCopyT, 0, 0)->Apply(Repeated);
+BENCHMARK_CAPTURE(VersusPixman, PlainCharacterBlendT, "plain character blendT", CharacterLayer, kBlendT, 128, 0)->Apply(Repeated);
+BENCHMARK_CAPTURE(VersusPixman, PlainWindowCopyT, "plain window copyT", MessageWindow, kCopyT, 0, 0)->Apply(Repeated);
+BENCHMARK_CAPTURE(VersusPixman, PlainWindowBlendT, "plain window blendT", MessageWindow, kBlendT, 128, 0)->Apply(Repeated);
+BENCHMARK_CAPTURE(VersusPixman, PlainTextCopyT, "plain text copyT", TextLayer, kCopyT, 0, 0)->Apply(Repeated);
 BENCHMARK_CAPTURE(VersusPixman, PlainTextBlendT, "plain text blendT", TextLayer, kBlendT, 128, 0)->Apply(Repeated);
 BENCHMARK_CAPTURE(Avx2VersusSse2, RandomCopyT, "avx2 random copyT", RandomLayer, kCopyT, 0)->Apply(Repeated);
 BENCHMARK_CAPTURE(Avx2VersusSse2, RandomBlend128, "avx2 random blend128", RandomLayer, kOpBlendLevel, 128)->Apply(Repeated);
@@ -193,6 +197,10 @@ int main(int argc, char** argv) {
   PrintRatio("plain (-M) op 0 with 0x10000, random", "plain random copyT", "pixman OVER", 0);
   PrintRatio("plain (-M) op 2 at 128, random", "plain random blend128", "pixman OVER x8r8g8b8 + mask", 0);
   PrintRatio("plain (-M) op 0 with 0x10000, character", "plain character copyT", "pixman OVER", 0);
+  PrintRatio("plain (-M) op 2 at 128 with 0x10000, character", "plain character blendT", "pixman OVER + mask", 0);
+  PrintRatio("plain (-M) op 0 with 0x10000, window", "plain window copyT", "pixman OVER", 0);
+  PrintRatio("plain (-M) op 2 at 128 with 0x10000, window", "plain window blendT", "pixman OVER + mask", 0);
+  PrintRatio("plain (-M) op 0 with 0x10000, text", "plain text copyT", "pixman OVER", 0);
   PrintRatio("plain (-M) op 2 at 128 with 0x10000, text", "plain text blendT", "pixman OVER + mask", 0);
   PrintRatio("AVX2 op 0 with 0x10000, random", "avx2 random copyT", "SSE2 form", 0);
   PrintRatio("AVX2 op 2 at 128, random", "avx2 random blend128", "SSE2 form", 0);

@@ -74,7 +74,7 @@ inline void PrintRatio(const char* what, const std::string& name, const char* an
   auto it = Results().find(name);
   if (it == Results().end()) return;
   double ratio = it->second.ours / it->second.anchor;
-  std::printf("%-44s %8.1f us %6.3f x %-28s", what, it->second.ours * 1e6, ratio, anchor);
+  std::printf("%-48s %8.1f us %6.3f x %-28s", what, it->second.ours * 1e6, ratio, anchor);
   if (goal > 0) std::printf(" goal <= %.2f: %s", goal, ratio <= goal ? "met" : "MISSED");
   std::printf("\n");
 }

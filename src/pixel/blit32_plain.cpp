@@ -1,9 +1,11 @@
 // The plain 32-bit routines: every product is a lookup in Mul255Table or Mul256Table, and the
-// transparency mode and the level's side of 256 are settled once per call, each case with its own
-// loop.
+// transparency mode, the level's side of 256 and whether the AND mask clears any colour bit are
+// settled once per call, each case with its own loop.
 #include "pixel/blit.h"
 #include "pixel/copy_rows.h"
 #include "pixel/tables32.h"
+
+#include <cstring>
 
 namespace {
 
@@ -56,33 +58,76 @@ int RowTransparency(int t, int dt) {
   else return dt;
 }
 
-template <int Op, int Row, bool Blend, bool High>
-void DrawRows(std::byte* dst, const std::byte* src, const std::byte* mask, int width, std::uint32_t andMask,
-              int level, std::ptrdiff_t dstPitch, std::ptrdiff_t srcPitch, std::ptrdiff_t maskPitch, int height) {
-  std::uint8_t keep[3] = {std::uint8_t(andMask), std::uint8_t(andMask >> 8), std::uint8_t(andMask >> 16)};
-  for (int y = 0; y < height; ++y) {
-    auto* d = reinterpret_cast<std::uint8_t*>(dst + y * dstPitch);
-    auto* s = reinterpret_cast<const std::uint8_t*>(src + y * srcPitch);
-    const std::uint8_t* m = Op == kOpRuleSoft ? reinterpret_cast<const std::uint8_t*>(mask + y * maskPitch) : nullptr;
-    for (int x = 0; x < width; ++x, d += 4, s += 4) {
-      int t = s[3], dt = d[3];
-      // An invisible source leaves the destination's colour in every op (row 0 still writes
-      // T = 255); an opaque one in op 0 is the masked source's colour. One test for both ends.
-      if (Blend && unsigned(t - 1) >= 254) {
-        if (t == 255) {
-          if constexpr (Row == 0 && Op != kOpBlendByDest) d[3] = 255;
+// One pixel by the formulas; r the rule value (op 5). Masked: the AND mask clears some colour bit.
+template <int Op, int Row, bool Blend, bool High, bool Masked>
+void DrawPixel(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t keep[3], int level, int r) {
+  int t = s[3], dt = d[3];
+  for (int c = 0; c < 3; ++c) d[c] = std::uint8_t(Colour<Op, Blend, High>(Masked ? s[c] & keep[c] : s[c], d[c], t, dt, level, r));
+  d[3] = std::uint8_t(Op == kOpBlendByDest ? dt : RowTransparency<Row>(t, dt));
+}
+
+// One call's rows and settings.
+struct Rows {
+  std::byte* dst;
+  const std::byte* src;
+  const std::byte* mask;
+  int width, height, level;
+  std::uint8_t keep[3];
+  std::ptrdiff_t dstPitch, srcPitch, maskPitch;
+};
+
+// `rows` is a copy, so that the compiler need not read the settings again after each byte store.
+template <int Op, int Row, bool Blend, bool High, bool Masked>
+void DrawRows(const Rows rows) {
+  constexpr std::uint64_t kTs = 0xff000000ff000000;  // the T bytes of two pixels
+  const int width = rows.width, level = rows.level;
+  const std::uint8_t* keep = rows.keep;
+  for (int y = 0; y < rows.height; ++y) {
+    auto* d = reinterpret_cast<std::uint8_t*>(rows.dst + y * rows.dstPitch);
+    auto* s = reinterpret_cast<const std::uint8_t*>(rows.src + y * rows.srcPitch);
+    auto* m = Op == kOpRuleSoft ? reinterpret_cast<const std::uint8_t*>(rows.mask + y * rows.maskPitch) : nullptr;
+    auto rule = [m](int x) { return Op == kOpRuleSoft ? m[4 * x] : 0; };
+    int x = 0;
+    if constexpr (Blend) {
+      // Groups of four: an invisible group leaves the destination's colour in every op (row 0 still
+      // writes T = 255); an opaque one in op 0 is the masked source's colour. The test is paid once
+      // per group, and a mixed group (nearly all of them on random transparency) runs the formulas
+      // with no further test.
+      for (; x + 4 <= width; x += 4, d += 16, s += 16) {
+        std::uint64_t lo, hi;
+        std::memcpy(&lo, s, 8);
+        std::memcpy(&hi, s + 8, 8);
+        if ((lo & hi & kTs) == kTs) {
+          if constexpr (Row == 0 && Op != kOpBlendByDest) d[3] = d[7] = d[11] = d[15] = 255;
           continue;
         }
-        if (Op == kOpCopy) {
-          for (int c = 0; c < 3; ++c) d[c] = s[c] & keep[c];
-          d[3] = std::uint8_t(RowTransparency<Row>(0, dt));
+        if (Op == kOpCopy && ((lo | hi) & kTs) == 0) {
+          for (int i = 0; i < 16; i += 4) {
+            for (int c = 0; c < 3; ++c) d[i + c] = Masked ? s[i + c] & keep[c] : s[i + c];
+            d[i + 3] = std::uint8_t(RowTransparency<Row>(0, d[i + 3]));
+          }
           continue;
         }
+        for (int i = 0; i < 4; ++i)
+          DrawPixel<Op, Row, Blend, High, Masked>(d + 4 * i, s + 4 * i, keep, level, rule(x + i));
       }
-      int r = Op == kOpRuleSoft ? m[4 * x] : 0;
-      for (int c = 0; c < 3; ++c) d[c] = std::uint8_t(Colour<Op, Blend, High>(s[c] & keep[c], d[c], t, dt, level, r));
-      d[3] = std::uint8_t(Op == kOpBlendByDest ? dt : RowTransparency<Row>(t, dt));
     }
+    for (; x < width; ++x, d += 4, s += 4)
+      DrawPixel<Op, Row, Blend, High, Masked>(d, s, keep, level, rule(x));
+  }
+}
+
+// Each case has its own loop: the level's side of 256 (in the ops with a ramp) and whether the
+// AND mask clears any colour bit are settled here, source transparency by the caller.
+template <int Op, int Row, bool Blend>
+void Draw(const Rows& rows, bool high, bool masked) {
+  constexpr bool kRamp = Op == kOpBrightness || Op == kOpBlendLevel;
+  if (kRamp && high) {
+    if (masked) DrawRows<Op, Row, Blend, kRamp, true>(rows);
+    else DrawRows<Op, Row, Blend, kRamp, false>(rows);
+  } else {
+    if (masked) DrawRows<Op, Row, Blend, false, true>(rows);
+    else DrawRows<Op, Row, Blend, false, false>(rows);
   }
 }
 
@@ -91,22 +136,18 @@ void Blit32Plain(void* dst, const void* src, const void* mask, int width, const 
                  std::ptrdiff_t dstPitch, std::ptrdiff_t srcPitch, std::ptrdiff_t maskPitch, int height) {
   auto* d = static_cast<std::byte*>(dst);
   auto* s = static_cast<const std::byte*>(src);
-  auto* m = static_cast<const std::byte*>(mask);
   // The mode bits are tested one by one, so a mode byte with other bits set draws as the MMX form does.
   bool blend = (params->flags & kBlitSourceTransparency) != 0;
-  bool masked = Op == kOpRuleSoft || (params->flags & kBlitKeyOrAndMask) != 0;
-  std::uint32_t andMask = masked ? params->andMask : 0xffffffffu;
+  bool usesAndMask = Op == kOpRuleSoft || (params->flags & kBlitKeyOrAndMask) != 0;
+  std::uint32_t andMask = usesAndMask ? params->andMask : 0xffffffffu;
   int level = static_cast<std::int16_t>(params->level);
   bool high = (Op == kOpBrightness || Op == kOpBlendLevel) && level > 256;
-  if (Op == kOpCopy && Row == 0 && !blend && (andMask & 0xffffff) == 0xffffff)
-    return CopyPixelRows(d, s, width, dstPitch, srcPitch, height);
-  if (blend) {
-    if (high) DrawRows<Op, Row, true, true>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
-    else DrawRows<Op, Row, true, false>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
-  } else {
-    if (high) DrawRows<Op, Row, false, true>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
-    else DrawRows<Op, Row, false, false>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
-  }
+  bool keepsAll = (andMask & 0xffffff) == 0xffffff;
+  if (Op == kOpCopy && Row == 0 && !blend && keepsAll) return CopyPixelRows(d, s, width, dstPitch, srcPitch, height);
+  Rows rows{d, s, static_cast<const std::byte*>(mask), width, height, level,
+            {std::uint8_t(andMask), std::uint8_t(andMask >> 8), std::uint8_t(andMask >> 16)}, dstPitch, srcPitch, maskPitch};
+  if (blend) Draw<Op, Row, true>(rows, high, !keepsAll);
+  else Draw<Op, Row, false>(rows, high, !keepsAll);
 }
 
 // The families, one routine per row mode; the four of a family differ only in the T byte written.
