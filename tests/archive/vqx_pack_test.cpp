@@ -1,8 +1,10 @@
 // The packer: folders packed into archives that load, names an archive could not tell apart
 // refused, odd files skipped, and an archive that is replaced only once the new one is whole.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -206,30 +209,63 @@ TEST(VqxPack, AFailedPackLeavesThePreviousArchiveByteForByte) {
   EXPECT_EQ(LoadEntry(archive.get(), "a.txt"), "first");
 }
 
-TEST(VqxPack, APackStoppedBySignalLeavesTheOldArchiveAndNoTemporaryFile) {
-  support::TempDir dir;
-  const std::string output = dir.Write("out.vqx", "old archive");
-  dir.Write("in/a.txt", "a");
-  fs::resize_file(dir.Write("in/big.bin", ""), std::uintmax_t{4} << 30);  // sparse: slow to copy, no disk
-  const std::string in = dir / "in";
-  const char* argv[] = {TAVOKA_VQXPACK, in.c_str(), output.c_str(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, TAVOKA_VQXPACK, nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
-  // Stop it once it is copying into its temporary file, long before 4 GB are copied.
-  auto copying = [&] {
-    for (const std::string& name : Listing(dir.Path()))
-      if (std::error_code error; name.rfind("out.vqx.", 0) == 0 && fs::file_size(dir / name, error) > 0 && !error)
-        return true;
-    return false;
-  };
-  for (int i = 0; i < 20000 && !copying(); ++i) usleep(500);
-  EXPECT_TRUE(copying());
-  kill(pid, SIGTERM);
+// Runs the packer on arguments under ptrace until it opens path, which the writer does as it
+// copies that file into its temporary archive; there it is sent signal and let go. listing is
+// called at that point; returns the packer's wait status, or -1 when it cannot be traced.
+int SignalPackerAtOpen(const std::vector<std::string>& arguments, const std::string& path, int signal,
+                       const std::function<void()>& listing) {
+  std::vector<char*> argv{const_cast<char*>(TAVOKA_VQXPACK)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0) execv(TAVOKA_VQXPACK, argv.data());
+    _exit(127);
+  }
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-  EXPECT_EQ(FileBytes(output), "old archive");
-  EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"in", "out.vqx"}));
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return -1;  // stopped at the exec
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  const std::string memory = "/proc/" + std::to_string(pid) + "/mem";
+  const int memoryFd = open(memory.c_str(), O_RDONLY | O_CLOEXEC);
+  int deliver = 0;
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, deliver);
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) break;  // ended without opening it
+    deliver = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+    __ptrace_syscall_info info{};
+    if (deliver || ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) continue;
+    if (info.op != PTRACE_SYSCALL_INFO_ENTRY || info.entry.nr != SYS_openat) continue;
+    char name[4096] = {};
+    if (pread(memoryFd, name, sizeof name - 1, static_cast<off_t>(info.entry.args[1])) <= 0 || path != name) continue;
+    listing();
+    // Pending while the packer is stopped, the signal arrives as the open returns.
+    kill(pid, signal);
+    ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+    waitpid(pid, &status, 0);
+    break;
+  }
+  close(memoryFd);
+  return status;
+}
+
+TEST(VqxPack, APackStoppedBySignalLeavesTheOldArchiveAndNoTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    support::TempDir dir;
+    const std::string output = dir.Write("out.vqx", "old archive");
+    dir.Write("in/a.txt", "a");
+    dir.Write("in/b.txt", "b");
+    std::vector<std::string> during;
+    const int status = SignalPackerAtOpen({dir / "in", output}, dir / "in/a.txt", signal,
+                                          [&] { during = Listing(dir.Path()); });
+    ASSERT_NE(status, -1) << "the packer cannot be traced here";
+    // Stopped while writing: its temporary file stood beside the archive.
+    ASSERT_EQ(during.size(), 3u);
+    EXPECT_EQ(during[2].rfind("out.vqx.", 0), 0u) << during[2];
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(FileBytes(output), "old archive");
+    EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"in", "out.vqx"}));
+  }
 }
 
 TEST(VqxPack, ReportsWarningsAndErrorsWithTheirExitCodes) {
