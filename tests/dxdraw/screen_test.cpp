@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/present.h"
+#include "screen_fixture.h"
 #include "support/surface_builder.h"
 
 namespace {
@@ -35,20 +36,15 @@ TEST(DirtyRectListTest, OtherModesKeepRectanglesApart) {
   EXPECT_EQ(list.mode, 0);
 }
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ScreenFixture {
  protected:
   void SetUp() override {
-    CreateMatrixStack(128);
-    live = DxDraw::g_LiveSurfaceCount;
-    screen = new DxDraw::DxScreenSurface32();
-    ASSERT_TRUE(screen->Create(800, 600));
+    ScreenFixture::SetUp();
     picture = MakeSurface(32, 10, 10, [](int, int) { return 0x00336699u; });
   }
   void TearDown() override {
-    screen->Destroy();
     picture->Release();
-    FreeMatrixStack();
-    EXPECT_EQ(DxDraw::g_LiveSurfaceCount, live);
+    ScreenFixture::TearDown();
   }
 
   // One frame step: the screen's frame operation through its Draw.
@@ -63,10 +59,8 @@ class ScreenTest : public ::testing::Test {
     return out;
   }
 
-  DxDraw::DxScreenSurface32* screen = nullptr;
   DxDraw::DxSurface* picture = nullptr;
   platform::RecordingPresentSink sink;
-  int live = 0;
 };
 
 using Presents = std::vector<PresentRect>;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dxdraw/screen_surface.h"
+#include "screen_fixture.h"
 #include "support/surface_builder.h"
 
 namespace {
@@ -16,19 +17,11 @@ using support::MakeSurface;
 using support::SurfaceRef;
 
 // A screen whose dirty passes are recorded rectangle by rectangle.
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public ScreenFixture {
  protected:
   void SetUp() override {
-    CreateMatrixStack(128);
-    live = DxDraw::g_LiveSurfaceCount;
-    screen = new DxDraw::DxScreenSurface32();
-    ASSERT_TRUE(screen->Create(800, 600));
+    ScreenFixture::SetUp();
     Pass();
-  }
-  void TearDown() override {
-    screen->Destroy();
-    FreeMatrixStack();
-    EXPECT_EQ(DxDraw::g_LiveSurfaceCount, live);
   }
 
   // One dirty pass and the presented message: the rectangles sent up by detached views since the
@@ -44,9 +37,6 @@ class SpriteTest : public ::testing::Test {
     out.insert(out.end(), list.rects.begin(), list.rects.begin() + list.count);
     return out;
   }
-
-  DxDraw::DxScreenSurface32* screen = nullptr;
-  int live = 0;
 };
 
 using Rects = std::vector<RECT>;
