@@ -120,40 +120,36 @@ class ListGroup : public ListNode, public detail::ListCore<ListNode, ListGroup> 
   ~ListGroup() override;
 };
 
-// Typed access over the bases; no virtual operation is added.
-template <typename T>
-class CDoubleListNode : public DoubleListNode {
+namespace detail {
+
+// Typed access over a family's node and group; no virtual operation is added.
+template <typename Base, typename T>
+class TypedNode : public Base {
  public:
-  T* Next() const { return static_cast<T*>(next); }
-  T* Prev() const { return static_cast<T*>(prev); }
+  T* Next() const { return static_cast<T*>(this->next); }
+  T* Prev() const { return static_cast<T*>(this->prev); }
 };
 
-template <typename T>
-class CDoubleListGroup : public DoubleListGroup {
+template <typename Base, typename T>
+class TypedGroup : public Base {
  public:
-  T* Head() const { return static_cast<T*>(head); }
-  T* Tail() const { return static_cast<T*>(tail); }
-  T* InsertBefore(T* before, T* chain) { return static_cast<T*>(DoubleListGroup::InsertBefore(before, chain)); }
-  T* Remove(T* node) { return static_cast<T*>(DoubleListGroup::Remove(node)); }
-  T* GetAt(std::int32_t i) const { return static_cast<T*>(DoubleListGroup::GetAt(i)); }
+  T* Head() const { return static_cast<T*>(this->head); }
+  T* Tail() const { return static_cast<T*>(this->tail); }
+  T* InsertBefore(T* before, T* chain) { return static_cast<T*>(Base::InsertBefore(before, chain)); }
+  T* Remove(T* node) { return static_cast<T*>(Base::Remove(node)); }
+  T* GetAt(std::int32_t i) const { return static_cast<T*>(Base::GetAt(i)); }
 };
 
-template <typename T>
-class CListNode : public ListNode {
- public:
-  T* Next() const { return static_cast<T*>(next); }
-  T* Prev() const { return static_cast<T*>(prev); }
-};
+}  // namespace detail
 
 template <typename T>
-class CListGroup : public ListGroup {
- public:
-  T* Head() const { return static_cast<T*>(head); }
-  T* Tail() const { return static_cast<T*>(tail); }
-  T* InsertBefore(T* before, T* chain) { return static_cast<T*>(ListGroup::InsertBefore(before, chain)); }
-  T* Remove(T* node) { return static_cast<T*>(ListGroup::Remove(node)); }
-  T* GetAt(std::int32_t i) const { return static_cast<T*>(ListGroup::GetAt(i)); }
-};
+using CDoubleListNode = detail::TypedNode<DoubleListNode, T>;
+template <typename T>
+using CDoubleListGroup = detail::TypedGroup<DoubleListGroup, T>;
+template <typename T>
+using CListNode = detail::TypedNode<ListNode, T>;
+template <typename T>
+using CListGroup = detail::TypedGroup<ListGroup, T>;
 
 // Singly linked chains whose link is the member next: append at the end (returns the head,
 // which is element when head is null) and the n-th element (null when the chain is shorter).
