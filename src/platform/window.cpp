@@ -45,10 +45,24 @@ void ShutdownUiContext() {
   ImGui_ImplSDL2_Shutdown();
 }
 
+// Without a display SDL falls back to its offscreen driver: the game would run unseen, with
+// boxes that nobody can answer. A driver without a display is used only when asked for by name
+// (the tests ask for the dummy one).
+bool InitVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((!asked || !*asked) && SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("no display");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool VideoAvailable() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!InitVideo()) return false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
@@ -60,7 +74,7 @@ std::unique_ptr<Window> Window::Create(const std::string& titleCp932, int pictur
   // opens a hidden OpenGL window to test the driver, which on a software GL costs a good part
   // of the start before the first frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!InitVideo()) {
     DebugOutput(("SDL video: " + std::string(SDL_GetError()) + "\n").c_str());
     return nullptr;
   }

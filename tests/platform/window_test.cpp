@@ -4,7 +4,11 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/text.h"
@@ -233,6 +237,27 @@ TEST_F(WindowTest, PlacementAndPointerFollowTheRealSize) {
   window_->OutputSize(w, h);
   EXPECT_EQ(w, 1000);
   check("resized");
+}
+
+// With no display named at all, SDL falls back to its offscreen driver; the program then has no
+// window, instead of one nobody sees whose boxes nobody can answer.
+TEST(WindowWithoutDisplay, TheOffscreenFallbackGivesNoWindow) {
+  const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : names)
+    if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+  for (const char* name : names) unsetenv(name);
+  std::string fallback;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    fallback = SDL_GetCurrentVideoDriver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  std::unique_ptr<Window> window = fallback == "offscreen" ? Window::Create("test", 800, 600) : nullptr;
+  bool available = fallback == "offscreen" && platform::VideoAvailable();
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  if (fallback != "offscreen") GTEST_SKIP() << "this machine has another driver without a display: " << fallback;
+  EXPECT_EQ(window, nullptr);
+  EXPECT_FALSE(available);
 }
 
 }  // namespace
