@@ -1,5 +1,5 @@
-// A file that lives in memory (memfd) but has a path, for code that opens files by name: fuzz
-// targets hand each input to file readers without writing a file per input.
+// A file that lives in memory but has a path, for code that opens files by name: fuzz targets
+// hand each input to file readers without writing a file to disk per input.
 #pragma once
 
 #include <cstddef>
@@ -17,11 +17,12 @@ class MemoryFile {
 
   // Replaces the content; false when it cannot be written.
   bool Hold(const void* data, std::size_t size) const;
-  // The path that opens it ("/proc/self/fd/N"), as a program path.
+  // The path that opens it, as a program path.
   const std::string& Path() const { return path_; }
 
  private:
   int fd_;
+  bool named_ = false;  // a file of its own in /dev/shm, removed with the object
   std::string path_;
 };
 
