@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "pixel/blit.h"
 #include "pixel/copy_rows.h"
@@ -22,6 +24,7 @@ struct PairedConstants {
   R level, invLevel;           // L and 256 - L
   R highScale, highOffset;     // 512 - L and 255 * (L - 256), for levels above 256
   R levelLess256;              // L - 256 (signed), the rule ramp's offset
+  std::uint64_t pairT;         // the T bits of two pixels that the AND mask keeps
 
   PairedConstants(std::uint32_t mask, int l)
       : andMask(V::Set32(mask)),
@@ -34,7 +37,8 @@ struct PairedConstants {
         invLevel(V::Set16(256 - l)),
         highScale(V::Set16(512 - l)),
         highOffset(V::Set16(l > 256 ? 255 * (l - 256) : 0)),
-        levelLess256(V::Set16(l - 256)) {}
+        levelLess256(V::Set16(l - 256)),
+        pairT(0xff000000ff000000u & (std::uint64_t{mask} << 32 | mask)) {}
 };
 
 template <class V>
@@ -92,8 +96,10 @@ typename V::R ColourWords(typename V::R x, typename V::R d, typename V::R m, con
   }
 }
 
-// The transparency bytes by the row mode, from the masked source s and the destination d; the
-// saturating byte arithmetic on complements gives the same values as the plain form's tables.
+// The transparency bytes by the row mode, from the masked source s and the destination d. Rows 1
+// and 2 combine the opacities 255 - T: 255 - min(255, (255 - dT) + (255 - sT)) is dT - (255 - sT)
+// saturated at 0, and 255 - max(0, sT - dT) is dT + (255 - sT) saturated at 255, the values of
+// the plain form's tables.
 template <class V, int Op, int Row>
 typename V::R Transparency(typename V::R s, typename V::R d, const Constants<V>& k) {
   if constexpr (Op == kOpBlendByDest || Row == 3) {
@@ -101,33 +107,58 @@ typename V::R Transparency(typename V::R s, typename V::R d, const Constants<V>&
   } else if constexpr (Row == 0) {
     return s;
   } else {
-    auto all = V::Eq16(k.ones, k.ones);
-    auto sum = Row == 1 ? V::AddSat8(V::Xor(d, all), V::Xor(s, all)) : V::SubSat8(V::Xor(d, all), V::Xor(s, all));
-    return V::Xor(sum, all);
+    auto sOpacity = V::Xor(s, V::Eq16(k.ones, k.ones));
+    return Row == 1 ? V::SubSat8(d, sOpacity) : V::AddSat8(d, sOpacity);
   }
 }
 
-// Draws V::kPixels pixels.
-template <class V, int Op, int Row, bool Blend, bool High>
-void Step(std::byte* dst, const std::byte* src, const std::byte* mask, const Constants<V>& k) {
-  using R = typename V::R;
-  R s = V::And(V::Load(src), k.andMask);
-  if constexpr (Blend) {
-    // Under source transparency an invisible source leaves the destination's colour in every op,
-    // since its weight w(0) is 0 (and the weight 256 - w(255) of op 0's source); the row mode then
-    // writes dT again, except row 0, which writes 255. An opaque source in op 0 is the masked
-    // source's colour exactly. Both give the pixels of the formulas.
-    Bits cover = V::Test(s, k.transparencyBytes);
-    if (cover == Bits::All) {
-      if constexpr (Row == 0 && Op != kOpBlendByDest) V::Store(dst, V::Or(V::Load(dst), k.transparencyBytes));
-      return;
-    }
-    if (Op == kOpCopy && cover == Bits::None) {
-      R t = Transparency<V, Op, Row>(s, V::Load(dst), k);
-      V::Store(dst, V::Or(V::And(s, k.colourBytes), V::And(t, k.transparencyBytes)));
-      return;
-    }
+template <class V>
+typename V::R MaskedSource(const std::byte* src, const Constants<V>& k) {
+  return V::And(V::Load(src), k.andMask);
+}
+
+// Whether the masked source's T bytes over Groups registers are all 0, all 255 or neither.
+#ifdef __SSE4_1__
+// One PTEST of a register.
+constexpr int kTestGroups = 1;
+
+template <class V, int Groups>
+Bits SourceCover(const std::byte* src, const Constants<V>& k) {
+  static_assert(Groups == 1);
+  return V::Test(MaskedSource<V>(src, k), k.transparencyBytes);
+}
+#else
+// Without PTEST the T bytes are read as 64-bit words (two pixels each) and tested with integer
+// operations, which leaves the vector units, where the blends are bound, to the blends. Either
+// end needs the T bytes of the first two pixels and the last two equal, which one XOR rules out
+// for all but one random group in 65536 (a pair is one word: it is always tested in full). The
+// test decides over two registers, to cost less beside the blends.
+constexpr int kTestGroups = 2;
+
+template <class V, int Groups>
+Bits SourceCover(const std::byte* src, const Constants<V>& k) {
+  constexpr int kWords = V::kPixels / 2 * Groups;
+  auto word = [src](int i) {
+    std::uint64_t two;
+    std::memcpy(&two, src + 8 * i, 8);
+    return two;
+  };
+  if (kWords > 1 && ((word(0) ^ word(kWords - 1)) & k.pairT) != 0) [[likely]] return Bits::Some;
+  std::uint64_t all = word(0), any = all;
+  for (int i = 1; i < kWords; ++i) {
+    all &= word(i);
+    any |= word(i);
   }
+  if ((all & k.pairT) == 0xff000000ff000000u) return Bits::All;
+  return (any & k.pairT) == 0 ? Bits::None : Bits::Some;
+}
+#endif
+
+// The formulas for V::kPixels pixels.
+template <class V, int Op, int Row, bool Blend, bool High>
+void Formulas(std::byte* dst, const std::byte* src, const std::byte* mask, const Constants<V>& k) {
+  using R = typename V::R;
+  R s = MaskedSource<V>(src, k);
   R d = V::Load(dst);
   R colour;
   if constexpr (Op == kOpCopy && !Blend) {
@@ -144,6 +175,35 @@ void Step(std::byte* dst, const std::byte* src, const std::byte* mask, const Con
   V::Store(dst, V::Or(V::And(colour, k.colourBytes), V::And(t, k.transparencyBytes)));
 }
 
+// Draws Groups * V::kPixels pixels, deciding once for all of them whether the source's
+// transparency settles their pixels without the formulas.
+template <class V, int Groups, int Op, int Row, bool Blend, bool High>
+void Step(std::byte* dst, const std::byte* src, const std::byte* mask, const Constants<V>& k) {
+  constexpr std::ptrdiff_t kBytes = V::kPixels * 4;
+  if constexpr (Blend) {
+    // Under source transparency an invisible source leaves the destination's colour in every op,
+    // since its weight w(0) is 0 (and the weight 256 - w(255) of op 0's source); the row mode then
+    // writes dT again, except row 0, which writes 255. An opaque source in op 0 is the masked
+    // source's colour exactly. Both give the pixels of the formulas.
+    Bits cover = SourceCover<V, Groups>(src, k);
+    if (cover == Bits::All) [[unlikely]] {
+      if constexpr (Row == 0 && Op != kOpBlendByDest)
+        for (int g = 0; g < Groups; ++g) V::Store(dst + g * kBytes, V::Or(V::Load(dst + g * kBytes), k.transparencyBytes));
+      return;
+    }
+    if (Op == kOpCopy && cover == Bits::None) [[unlikely]] {
+      for (int g = 0; g < Groups; ++g) {
+        typename V::R s = MaskedSource<V>(src + g * kBytes, k);
+        typename V::R t = Transparency<V, Op, Row>(s, V::Load(dst + g * kBytes), k);
+        V::Store(dst + g * kBytes, V::Or(V::And(s, k.colourBytes), V::And(t, k.transparencyBytes)));
+      }
+      return;
+    }
+  }
+  for (int g = 0; g < Groups; ++g)
+    Formulas<V, Op, Row, Blend, High>(dst + g * kBytes, src + g * kBytes, Op == kOpRuleSoft ? mask + g * kBytes : nullptr, k);
+}
+
 template <class Wide, int Op, int Row, bool Blend, bool High>
 void PairedRows(std::byte* dst, const std::byte* src, const std::byte* mask, int width, std::uint32_t andMask,
                 int level, std::ptrdiff_t dstPitch, std::ptrdiff_t srcPitch, std::ptrdiff_t maskPitch, int height) {
@@ -155,15 +215,14 @@ void PairedRows(std::byte* dst, const std::byte* src, const std::byte* mask, int
     const std::byte* m = Op == kOpRuleSoft ? mask + y * maskPitch : nullptr;
     auto at = [&](int x) { return std::ptrdiff_t{x} * 4; };
     int x = 0;
-    for (; x + Wide::kPixels <= width; x += Wide::kPixels)
-      Step<Wide, Op, Row, Blend, High>(d + at(x), s + at(x), m ? m + at(x) : nullptr, wide);
-    if constexpr (Wide::kPixels > Sse2::kPixels) {
-      if (x + Sse2::kPixels <= width) {
-        Step<Sse2, Op, Row, Blend, High>(d + at(x), s + at(x), m ? m + at(x) : nullptr, narrow);
-        x += Sse2::kPixels;
-      }
+    constexpr int kStep = Wide::kPixels * kTestGroups;
+    for (; x + kStep <= width; x += kStep)
+      Step<Wide, kTestGroups, Op, Row, Blend, High>(d + at(x), s + at(x), m ? m + at(x) : nullptr, wide);
+    if (x + Sse2::kPixels <= width) {
+      Step<Sse2, 1, Op, Row, Blend, High>(d + at(x), s + at(x), m ? m + at(x) : nullptr, narrow);
+      x += Sse2::kPixels;
     }
-    if (x + 2 <= width) Step<Sse2Pair, Op, Row, Blend, High>(d + at(x), s + at(x), m ? m + at(x) : nullptr, narrow);
+    if (x + 2 <= width) Step<Sse2Pair, 1, Op, Row, Blend, High>(d + at(x), s + at(x), m ? m + at(x) : nullptr, narrow);
   }
 }
 

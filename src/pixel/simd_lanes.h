@@ -33,21 +33,13 @@ struct Sse2 {
   static R Min16(R a, R b) { return _mm_min_epi16(a, b); }
   static R Max16(R a, R b) { return _mm_max_epi16(a, b); }
   static R Eq16(R a, R b) { return _mm_cmpeq_epi16(a, b); }
+#ifdef __SSE4_1__
   // Whether the bits of `bits` are all clear in v, all set, or some of each.
   static Bits Test(R v, R bits) {
-#ifdef __SSE4_1__
     if (_mm_testnzc_si128(v, bits)) return Bits::Some;
     return _mm_testz_si128(v, bits) ? Bits::None : Bits::All;
-#else
-    // Per 32-bit lane: none or all of the bits. One branch, well predicted, settles the usual
-    // case of some lane with neither.
-    R t = _mm_and_si128(v, bits);
-    R none = _mm_cmpeq_epi32(t, _mm_setzero_si128()), all = _mm_cmpeq_epi32(t, bits);
-    if (_mm_movemask_epi8(_mm_or_si128(none, all)) != 0xffff) return Bits::Some;
-    if (_mm_movemask_epi8(none) == 0xffff) return Bits::None;
-    return _mm_movemask_epi8(all) == 0xffff ? Bits::All : Bits::Some;
-#endif
   }
+#endif
   static R Shr8(R v) { return _mm_srli_epi16(v, 8); }
   static R Shl8(R v) { return _mm_slli_epi16(v, 8); }
   static R And(R a, R b) { return _mm_and_si128(a, b); }
@@ -70,7 +62,9 @@ struct Sse2Pair : Sse2 {
   static constexpr int kPixels = 2;
   static R Load(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
   static void Store(void* p, R v) { _mm_storel_epi64(static_cast<__m128i*>(p), v); }
+#ifdef __SSE4_1__
   static Bits Test(R v, R bits) { return Sse2::Test(v, _mm_move_epi64(bits)); }  // the low half only
+#endif
 };
 
 #ifdef __AVX2__
