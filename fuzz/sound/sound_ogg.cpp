@@ -51,14 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StreamSlot slot;
     control->SetupSlot(&slot);
     slot.flags |= kStreamLoop;
-    // Three blocks, looped, so that a rewind and a damaged tail are both reached. Each rewind sets
-    // the decoder up anew, which is most of the time an input takes: a block is at most half the
-    // stream, so that the loop comes round within the blocks, and at most 4 KB.
+    // Up to three blocks, looped, so that a rewind and a damaged tail are both reached. A rewind
+    // of a damaged stream mostly sets the decoder up anew, which is most of the time an input
+    // takes: a block is at most half the stream, so that the loop comes round within the blocks,
+    // and at most 4 KB. The blocks stop after the one that rewound: a stream shorter than a block
+    // rewinds in every block, and one of no length (a damaged one) at the start of every block
+    // after the first.
     std::uint32_t block = std::min<std::uint32_t>(slot.block, 1u << 12);
     if (slot.total / 2 >= 4) block = std::min(block, slot.total / 2 & ~3u);
     if (block >= 4) {
       std::vector<std::uint8_t> out(block);
-      for (int i = 0; i < 3; ++i) control->Fill(&slot, out.data(), block);
+      std::uint64_t filled = 0;
+      for (int i = 0; i < 3; ++i) {
+        control->Fill(&slot, out.data(), block);
+        filled += block;
+        if (filled > slot.total && (slot.total > 0 || i > 0)) break;
+      }
     }
   }
   control->Release();
