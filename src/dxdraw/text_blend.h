@@ -19,4 +19,19 @@ void BlendTextPixel(std::uint8_t* pixel, int a, std::uint32_t colorref, bool byT
 void BlendTextCoverage(std::uint8_t* origin, std::ptrdiff_t pitch, const std::uint8_t* coverage, int coverageStride,
                        int width, int height, std::uint32_t colorref, bool byTransparency);
 
+// One coverage map of a block and its colour: the byte of the block's top-left pixel.
+struct TextStroke {
+  const std::uint8_t* coverage;
+  std::uint32_t colorref;
+};
+
+// The most strokes one vector pass takes; BlendTextStrokes takes more in several passes.
+constexpr int kTextStrokesAPass = 8;
+
+// BlendTextCoverage of each stroke in turn over the same block, every map coverageStride bytes a
+// row. Since a pixel's blend depends on that pixel alone, each pixel takes all its strokes in
+// order between one load and one store.
+void BlendTextStrokes(std::uint8_t* origin, std::ptrdiff_t pitch, int coverageStride, int width, int height,
+                      const TextStroke* strokes, int count, bool byTransparency);
+
 }  // namespace DxDraw

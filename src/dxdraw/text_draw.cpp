@@ -48,17 +48,18 @@ void BlendGreyGlyph(DxSurface32* surface, ImageDC& dc, int x, int y, std::uint32
   surface->AddUpdateRect(&box);
 }
 
-// The glyph blend of the anti-aliased path: the cursor's text font when it has one.
-void BlendGlyph(DxSurface32* surface, TextCursor* cursor, ImageDC& dc, int x, int y, std::uint32_t code,
-                std::uint32_t colour) {
-  if (!cursor->textFont) {
-    BlendGreyGlyph(surface, dc, x, y, code, colour);
-    return;
-  }
-  RECT changed;
-  if (cursor->drawState) cursor->textFont->DrawChar(cursor->drawState, x, y, code, colour, &changed);
-  else cursor->textFont->DrawCharOnce(surface, x, y, code, colour, 1, &changed);
-  surface->AddUpdateRect(&changed);
+// Most outputs of one character: shadow, outline and body, each with its bold copies.
+constexpr int kMaxStrokes = 32;
+
+// The 4× glyph blends of one character through the cursor's text font, all its strokes at once.
+void BlendStrokes(DxSurface32* surface, TextCursor* cursor, std::uint32_t code, const CharStroke* strokes, int count) {
+  RECT changed[kMaxStrokes];
+  TextDrawState once;
+  TextDrawState* state = cursor->drawState;
+  if (!state) cursor->textFont->BeginDraw(state = &once, surface, 1);
+  cursor->textFont->DrawStrokes(state, code, strokes, count, changed);
+  if (state == &once) cursor->textFont->EndDraw(&once);
+  for (int i = 0; i < count; ++i) surface->AddUpdateRect(&changed[i]);
 }
 
 int Hook(TextCursor* cursor, DxSurface* surface, int event, std::uint32_t code) {
@@ -103,9 +104,14 @@ int PutCharWith(DxSurface* surface, TextCursor* cursor, std::uint32_t code, DxSu
 
   platform::Font* before = dc->SelectFont(cursor->ownFont ? cursor->ownFont : cursor->defaultFont);
   dc->backgroundMode = TRANSPARENT;
+  // Through a text font the strokes are gathered and blended together at the end.
+  CharStroke strokes[kMaxStrokes];
+  int strokeCount = 0;
   auto output = [&](int x, int y, std::uint32_t colour) {
-    if (blendTarget) {
-      BlendGlyph(blendTarget, cursor, *dc, x, y, code, colour);
+    if (blendTarget && cursor->textFont) {
+      strokes[strokeCount++] = {x, y, colour};
+    } else if (blendTarget) {
+      BlendGreyGlyph(blendTarget, *dc, x, y, code, colour);
     } else {
       dc->textColour = colour;
       CharOutDC(*dc, x, y, code);
@@ -139,6 +145,7 @@ int PutCharWith(DxSurface* surface, TextCursor* cursor, std::uint32_t code, DxSu
     output(px, py, cursor->textColour);
     if (bold) output(px + 1, py, cursor->textColour);
   }
+  if (strokeCount > 0) BlendStrokes(blendTarget, cursor, code, strokes, strokeCount);
   dc->SelectFont(before);
   cursor->x += IsDoubleByte(code) ? cursor->size : cursor->size / 2;
 

@@ -36,10 +36,33 @@ std::uint64_t Spread(std::uint64_t bytes) {
   return (bytes | bytes << 8) & 0x00FF00FF00FF00FF;
 }
 
+// The lowest n bits, n cut to 0 to 64.
+std::uint64_t LowBits(int n) {
+  n = std::clamp(n, 0, 64);
+  return n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
 // Set pixels of each group of four in a word, a group to a nibble (0 to 4).
 std::uint64_t NibbleCounts(std::uint64_t bits) {
   bits -= bits >> 1 & 0x5555555555555555;
   return (bits & 0x3333333333333333) + (bits >> 2 & 0x3333333333333333);
+}
+
+// One blend pass of the strokes pass[0 .. count) over the union of their clipped cells (outs);
+// cell: each stroke's coverage of its cell's top-left pixel, in a map of rows stride bytes apart
+// whose zero margin covers the distances between the strokes.
+void BlendPass(DxDraw::DxSurface* target, bool byTransparency, const std::uint8_t* cell, int stride,
+               const CharStroke* strokes, const RECT* outs, const int* pass, int count) {
+  RECT area = outs[pass[0]];
+  for (int i = 1; i < count; ++i) UnionRect(area, area, outs[pass[i]]);
+  DxDraw::TextStroke blends[DxDraw::kTextStrokesAPass];
+  for (int i = 0; i < count; ++i) {
+    const CharStroke& stroke = strokes[pass[i]];
+    blends[i] = {cell + static_cast<std::ptrdiff_t>(area.top - stroke.y) * stride + (area.left - stroke.x),
+                 stroke.colour};
+  }
+  DxDraw::BlendTextStrokes(target->PixelAddress(area.left, area.top), target->Pitch(), stride, area.right - area.left,
+                           area.bottom - area.top, blends, count, byTransparency);
 }
 
 }  // namespace
@@ -114,31 +137,53 @@ const std::vector<std::uint8_t>& TextFont::Coverage(TextDrawState* state, std::u
 
   int size = logFont.height;
   int cellWidth = code < 256 ? size / 2 : size;
-  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(cellWidth) * size);
+  int stride = cellWidth + 2 * kStrokeSpread;
+  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(stride) * (size + 2 * kStrokeSpread));
+  std::uint8_t* cell = coverage.data() + kStrokeSpread * stride + kStrokeSpread;
   const platform::BilevelGlyph* glyph = OneGlyphOutput(state->dc->font, code);
   if (!glyph || !RunCoverage(*glyph, state->dc->font->Ascent(), platform::PixelValue(8, state->dc->textColour),
-                             cellWidth, coverage))
-    ScratchCoverage(state, code, cellWidth, coverage);
+                             cellWidth, cell, stride))
+    ScratchCoverage(state, code, cellWidth, cell, stride);
   return coverage_.emplace(code, std::move(coverage)).first->second;
 }
 
-// The four scratch rows of a block row are held as bit rows, a pixel to a bit; each block's sum is
-// then its set pixels counted a word at a time, with no pass over the pixels.
+// The scratch image is held as bit rows, a pixel to a bit, each run or-ed in without a branch on
+// its shape: output sets pixels, so runs out of order or overlapping count once. Each block's sum
+// is then its set pixels counted a word at a time, with no pass over the pixels.
 bool TextFont::RunCoverage(const platform::BilevelGlyph& glyph, int baseline, std::uint32_t grey, int cellWidth,
-                           std::vector<std::uint8_t>& coverage) {
+                           std::uint8_t* cell, int stride) {
+  if (grey > 15) return false;  // a block's sum could pass 255 and need cutting
   const int rows = scratchImage->AbsHeight();
   const int columns = std::min(scratchImage->Width(), 4 * cellWidth);
   const int words = (columns + 63) / 64;
-  if (grey > 15) return false;  // a block's sum could pass 255 and need cutting
-  blockRowBits_.assign(4 * static_cast<std::size_t>(words), 0);
-  int blockRow = -1;
-  auto storeBlockRow = [&] {
-    std::uint8_t* blocks = coverage.data() + static_cast<std::size_t>(blockRow) * cellWidth;
+  scratchBits_.assign(static_cast<std::size_t>(rows) * words, 0);
+  const std::vector<platform::BilevelGlyph::Run>& runs = glyph.runs;
+  for (std::size_t i = 0; i < runs.size();) {
+    // The runs of one row in a row: up to 128 columns they gather in registers.
+    const int y = baseline + runs[i].y;
+    std::uint64_t* bits = y >= 0 && y < rows ? scratchBits_.data() + static_cast<std::size_t>(y) * words : nullptr;
+    std::uint64_t first = 0, second = 0;
+    for (; i < runs.size() && baseline + runs[i].y == y; ++i) {
+      int left = std::max(runs[i].left, 0), right = std::min(runs[i].right, columns);
+      first |= LowBits(right) & ~LowBits(left);
+      second |= LowBits(right - 64) & ~LowBits(left - 64);
+      if (bits)
+        for (int word = 2; word < words; ++word)
+          bits[word] |= LowBits(right - 64 * word) & ~LowBits(left - 64 * word);
+    }
+    if (bits) {
+      bits[0] |= first;
+      if (words > 1) bits[1] |= second;
+    }
+  }
+  for (int blockRow = 0; blockRow < rows / 4; ++blockRow) {
+    const std::uint64_t* bits = scratchBits_.data() + static_cast<std::size_t>(4 * blockRow) * words;
+    std::uint8_t* blocks = cell + static_cast<std::ptrdiff_t>(blockRow) * stride;
     for (int word = 0; word < words; ++word) {
       // Even groups in the bytes of one sum, odd ones in the other: 0 to 16 a byte.
       std::uint64_t even = 0, odd = 0;
       for (int row = 0; row < 4; ++row) {
-        std::uint64_t counts = NibbleCounts(blockRowBits_[static_cast<std::size_t>(row) * words + word]);
+        std::uint64_t counts = NibbleCounts(bits[row * words + word]);
         even += counts & 0x0F0F0F0F0F0F0F0F;
         odd += counts >> 4 & 0x0F0F0F0F0F0F0F0F;
       }
@@ -146,38 +191,20 @@ bool TextFont::RunCoverage(const platform::BilevelGlyph& glyph, int baseline, st
       // Scaled by grey in place (16 × 15 fits a byte), then even and odd groups interleaved.
       std::uint64_t low = Spread(even * grey) | Spread(odd * grey) << 8;
       std::uint64_t high = Spread(even * grey >> 32) | Spread(odd * grey >> 32) << 8;
-      std::uint8_t sums[16];
-      std::memcpy(sums, &low, 8);
-      std::memcpy(sums + 8, &high, 8);
-      std::memcpy(blocks + 16 * word, sums, static_cast<std::size_t>(std::min(16, cellWidth - 16 * word)));
-    }
-    std::fill(blockRowBits_.begin(), blockRowBits_.end(), 0);
-  };
-  const platform::BilevelGlyph::Run* before = nullptr;
-  for (const platform::BilevelGlyph::Run& run : glyph.runs) {
-    // Output sets pixels, it does not add them: runs out of order or overlapping take the scratch.
-    if (before && (run.y < before->y || (run.y == before->y && run.left < before->right))) return false;
-    before = &run;
-    int y = baseline + run.y;
-    int left = std::max(run.left, 0), right = std::min(run.right, columns);
-    if (y < 0 || y >= rows || left >= right) continue;
-    if (y / 4 != blockRow) {
-      if (blockRow >= 0) storeBlockRow();
-      blockRow = y / 4;
-    }
-    std::uint64_t* bits = blockRowBits_.data() + static_cast<std::size_t>(y % 4) * words;
-    for (int word = left / 64; word <= (right - 1) / 64; ++word) {
-      int from = std::max(left - 64 * word, 0), to = std::min(right - 64 * word, 64);
-      std::uint64_t upTo = to == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
-      bits[word] |= upTo & ~std::uint64_t{0} << from;
+      std::uint8_t* to = blocks + 16 * word;
+      if (int length = cellWidth - 16 * word; length >= 16) {
+        std::memcpy(to, &low, 8);
+        std::memcpy(to + 8, &high, 8);
+      } else {
+        for (int b = 0; b < length; ++b) to[b] = static_cast<std::uint8_t>((b < 8 ? low : high) >> 8 * (b % 8));
+      }
     }
   }
-  if (blockRow >= 0) storeBlockRow();
   return true;
 }
 
-void TextFont::ScratchCoverage(TextDrawState* state, std::uint32_t code, int cellWidth,
-                               std::vector<std::uint8_t>& coverage) const {
+void TextFont::ScratchCoverage(TextDrawState* state, std::uint32_t code, int cellWidth, std::uint8_t* cell,
+                               int stride) const {
   int size = logFont.height;
   std::memset(scratchImage->Bits(), 0, scratchImage->ImageBytes());
   DxDraw::CharOutDC(*state->dc, 0, 0, code);
@@ -187,31 +214,59 @@ void TextFont::ScratchCoverage(TextDrawState* state, std::uint32_t code, int cel
     for (int cx = 0; cx < cellWidth; ++cx) {
       int sum = 0;
       for (const std::uint8_t* row : rows) sum += row[4 * cx] + row[4 * cx + 1] + row[4 * cx + 2] + row[4 * cx + 3];
-      coverage[static_cast<std::size_t>(cy) * cellWidth + cx] = static_cast<std::uint8_t>(std::min(sum, 255));
+      cell[static_cast<std::ptrdiff_t>(cy) * stride + cx] = static_cast<std::uint8_t>(std::min(sum, 255));
     }
   }
 }
 
 void TextFont::DrawChar(TextDrawState* state, int x, int y, std::uint32_t code, std::uint32_t colour, RECT* out) {
+  const CharStroke stroke{x, y, colour};
+  DrawStrokes(state, code, &stroke, 1, out);
+}
+
+void TextFont::DrawStrokes(TextDrawState* state, std::uint32_t code, const CharStroke* strokes, int count, RECT* outs) {
   int size = logFont.height;
   int cellWidth = code < 256 ? size / 2 : size;
   DxDraw::DxSurface* target = state->target;
-  RECT cell{x, y, x + cellWidth, y + size};
   const RECT bounds{0, 0, target ? target->Width() : 0, target ? target->AbsHeight() : 0};
-  if (!IntersectRect(*out, cell, bounds) || !state->dc) return;
+  bool inside = false;
+  for (int i = 0; i < count; ++i) {
+    const CharStroke& stroke = strokes[i];
+    inside |= IntersectRect(outs[i], RECT{stroke.x, stroke.y, stroke.x + cellWidth, stroke.y + size}, bounds);
+  }
+  if (!inside || !state->dc) return;
 
   if (state->antialiased == 0) {
-    state->dc->textColour = colour;
-    DxDraw::CharOutDC(*state->dc, out->left, out->top, code);
+    for (int i = 0; i < count; ++i) {
+      if (IsRectEmpty(outs[i])) continue;
+      state->dc->textColour = strokes[i].colour;
+      DxDraw::CharOutDC(*state->dc, outs[i].left, outs[i].top, code);
+    }
     return;
   }
   // The blend reads and writes blue, green, red and transparency bytes.
   if (target->BitCount() != 32 || state->dc->image != scratchImage) return;
   const std::vector<std::uint8_t>& coverage = Coverage(state, code);
+  const int stride = cellWidth + 2 * kStrokeSpread;
+  const std::uint8_t* cell = coverage.data() + kStrokeSpread * stride + kStrokeSpread;
   // Selector 1 lets a transparent target take the full colour wherever there is coverage.
-  DxDraw::BlendTextCoverage(target->PixelAddress(out->left, out->top), target->Pitch(),
-                            coverage.data() + static_cast<std::size_t>(out->top - y) * cellWidth + (out->left - x),
-                            cellWidth, out->right - out->left, out->bottom - out->top, colour, state->antialiased == 1);
+  const bool byTransparency = state->antialiased == 1;
+  int pass[DxDraw::kTextStrokesAPass];
+  int passed = 0, left = 0, right = 0, top = 0, bottom = 0;  // the pass's strokes and their span
+  for (int i = 0; i < count; ++i) {
+    if (IsRectEmpty(outs[i])) continue;
+    const CharStroke& stroke = strokes[i];
+    if (passed > 0 && (passed == DxDraw::kTextStrokesAPass || std::max(right, stroke.x) - std::min(left, stroke.x) > kStrokeSpread ||
+                       std::max(bottom, stroke.y) - std::min(top, stroke.y) > kStrokeSpread)) {
+      BlendPass(target, byTransparency, cell, stride, strokes, outs, pass, passed);
+      passed = 0;
+    }
+    if (passed == 0) left = right = stroke.x, top = bottom = stroke.y;
+    left = std::min(left, stroke.x), right = std::max(right, stroke.x);
+    top = std::min(top, stroke.y), bottom = std::max(bottom, stroke.y);
+    pass[passed++] = i;
+  }
+  if (passed > 0) BlendPass(target, byTransparency, cell, stride, strokes, outs, pass, passed);
 }
 
 void TextFont::DrawCharOnce(DxDraw::DxSurface* target, int x, int y, std::uint32_t code, std::uint32_t colour,

@@ -17,6 +17,12 @@ class DxSurface;
 struct ImageDC;
 }  // namespace DxDraw
 
+// One output of a character: its cell's top-left in the target and its COLORREF.
+struct CharStroke {
+  int x, y;
+  std::uint32_t colour;
+};
+
 // Filled by TextFont::BeginDraw, valid until TextFont::EndDraw.
 struct TextDrawState {
   int antialiased;  // 0, or the blend selector: 1 blends by the target's transparency too
@@ -42,6 +48,9 @@ class TextFont {
   // One character with its cell's top-left at (x, y) of the state's target, in a COLORREF; out
   // receives the cell clipped to the target (empty when nothing of it is inside).
   void DrawChar(TextDrawState* state, int x, int y, std::uint32_t code, std::uint32_t colour, RECT* out);
+  // DrawChar of one character for each stroke in order, outs[i] receiving stroke i's clipped
+  // cell. The blend takes strokes up to kStrokeSpread pixels apart in one pass over their cells.
+  void DrawStrokes(TextDrawState* state, std::uint32_t code, const CharStroke* strokes, int count, RECT* outs);
   // BeginDraw, DrawChar, EndDraw.
   void DrawCharOnce(DxDraw::DxSurface* target, int x, int y, std::uint32_t code, std::uint32_t colour,
                     int antialiased, RECT* out);
@@ -57,19 +66,22 @@ class TextFont {
  private:
   ~TextFont();
   void DropFonts();
+  // How far apart (in x and in y) the strokes of one blend pass may lie: the zero margin around
+  // each coverage map.
+  static constexpr int kStrokeSpread = 4;
   // Coverage (0 to 240) of each pixel of a character's cell, row by row: the 4 × 4 sums of the
-  // scratch image after the character's output in the big font.
+  // scratch image after the character's output in the big font. The cell sits kStrokeSpread
+  // rows and columns inside a map of zeros (rows of cellWidth + 2 × kStrokeSpread bytes).
   const std::vector<std::uint8_t>& Coverage(TextDrawState* state, std::uint32_t code);
   // The sums straight from the glyph's runs (grey: the text colour's scratch value), as the
-  // output would set them, without touching the scratch image; false, with the coverage partly
-  // filled, when the runs are not in order and apart.
+  // output would set them, without touching the scratch image; false when a sum could pass 255.
+  // cell: the map's first cell pixel.
   bool RunCoverage(const platform::BilevelGlyph& glyph, int baseline, std::uint32_t grey, int cellWidth,
-                   std::vector<std::uint8_t>& coverage);
+                   std::uint8_t* cell, int stride);
   // The sums of the scratch image after drawing the character into it.
-  void ScratchCoverage(TextDrawState* state, std::uint32_t code, int cellWidth,
-                       std::vector<std::uint8_t>& coverage) const;
+  void ScratchCoverage(TextDrawState* state, std::uint32_t code, int cellWidth, std::uint8_t* cell, int stride) const;
 
   // Coverage depends only on the font and the code, so each character is reduced once.
   std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> coverage_;
-  std::vector<std::uint64_t> blockRowBits_;  // RunCoverage's four bit rows
+  std::vector<std::uint64_t> scratchBits_;  // RunCoverage's bit rows of the scratch image
 };

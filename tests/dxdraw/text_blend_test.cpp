@@ -5,8 +5,10 @@
 
 #include "dxdraw/surface.h"
 #include "dxdraw/text_blend.h"
+#include "dxdraw/text_blend_forms.h"
 #include "dxdraw/text_draw.h"
 #include "dxdraw/text_font.h"
+#include "pixel/blit32_paired.h"
 #include "support/box_font.h"
 
 namespace {
@@ -250,6 +252,106 @@ TEST(BlendTextCoverage, EveryLaneMatchesTheSinglePixelArithmetic) {
   EXPECT_EQ(pixel[1], (20 * (255 - w) + 0x40 * w) / 255);
   EXPECT_EQ(pixel[2], (30 * (255 - w) + 0xC0 * w) / 255);
   EXPECT_EQ(pixel[3], 255 - o);
+}
+
+}  // namespace
+
+namespace {
+
+// A pseudo-random byte source, the same on every run.
+struct Bytes {
+  std::uint32_t seed;
+  int operator()() { return static_cast<int>((seed = seed * 1103515245 + 12345) >> 16 & 0xFF); }
+};
+
+using StrokesForm = void (*)(std::uint8_t*, std::ptrdiff_t, int, int, int, const DxDraw::TextStroke*, int, bool);
+
+// Each form (the AVX2 one where the processor runs it) against BlendTextPixel stroke by stroke:
+// widths over every tail length of both forms, strokes overlapping at offsets within one map,
+// coverage rows all zero, pixels opaque, transparent and between.
+TEST(BlendTextStrokes, EachFormGivesThePixelsOfEachStrokeInTurn) {
+  std::vector<std::pair<const char*, StrokesForm>> forms = {{"sse2", DxDraw::BlendTextStrokesSse2},
+                                                           {"dispatched", DxDraw::BlendTextStrokes}};
+  if (HasAvx2()) forms.push_back({"avx2", DxDraw::BlendTextStrokesAvx2});
+  struct Case {
+    int width, height, strokes;
+  } cases[] = {{1, 3, 1}, {3, 2, 2}, {4, 1, 4}, {7, 5, 4}, {8, 2, 3}, {9, 4, 4}, {13, 3, 8}, {19, 6, 4}, {34, 33, 4}, {37, 4, 11}};
+  constexpr int kMargin = 3, kStride = 48;
+  for (const Case& c : cases)
+    for (bool byTransparency : {true, false}) {
+      Bytes next{static_cast<std::uint32_t>(c.width * 131 + c.strokes)};
+      std::vector<std::uint8_t> map(static_cast<std::size_t>(kStride) * (c.height + 2 * kMargin));
+      for (std::size_t i = 0; i < map.size(); ++i) {
+        bool zeroRow = (i / kStride) % 4 == 1;
+        map[i] = zeroRow || next() % 3 == 0 ? 0 : static_cast<std::uint8_t>(next() % 2 ? 255 : next() % 255 + 1);
+      }
+      std::vector<std::uint8_t> image(4 * static_cast<std::size_t>(c.width) * c.height);
+      for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i % 4 == 3 && next() % 3 ? (next() % 2) * 255 : next());
+      std::vector<DxDraw::TextStroke> strokes;
+      for (int s = 0; s < c.strokes; ++s)
+        strokes.push_back({map.data() + (kMargin + s % 3 - 1) * kStride + kMargin + (s + 1) % 4 - 2,
+                           static_cast<std::uint32_t>(next() << 16 | next() << 8 | next())});
+      std::vector<std::uint8_t> expected = image;
+      for (const DxDraw::TextStroke& stroke : strokes)
+        for (int y = 0; y < c.height; ++y)
+          for (int x = 0; x < c.width; ++x)
+            if (int a = stroke.coverage[y * kStride + x])
+              DxDraw::BlendTextPixel(expected.data() + 4 * (y * c.width + x), a, stroke.colorref, byTransparency);
+      for (auto [name, form] : forms) {
+        if (c.strokes > DxDraw::kTextStrokesAPass && form != DxDraw::BlendTextStrokes) continue;
+        std::vector<std::uint8_t> blended = image;
+        form(blended.data(), 4 * c.width, kStride, c.width, c.height, strokes.data(), c.strokes, byTransparency);
+        EXPECT_EQ(blended, expected) << name << " " << c.width << "x" << c.height << " " << c.strokes << " " << byTransparency;
+      }
+    }
+}
+
+// The strokes of one character drawn together give what drawing them one by one gives, and the
+// same changed cells: near and far apart, clipped at every edge of the target, over pixels of
+// every transparency, for both blend selectors.
+TEST(TextFontStrokes, TogetherGiveThePixelsAndCellsOfOneByOne) {
+  platform::ScopedFontMaker boxes{[](std::string_view, int h) {
+    return std::make_unique<BoxFont>(h, h * 3 / 4, BoxFont::Box{h / 8, h / 8, h - 3, h - 2}, BoxFont::Box{1, h / 4, 3, h / 2});
+  }};
+  TextFont* textFont = new TextFont();
+  textFont->SetFont("box", 12);
+  // The game's bold shadow, an outline all round, strokes too far apart for one pass.
+  const std::vector<std::vector<std::pair<int, int>>> styles = {
+      {{1, 1}, {2, 1}, {0, 0}, {1, 0}},
+      {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}, {2, -1}, {2, 0}, {2, 1}, {0, 0}, {1, 0}},
+      {{0, 0}, {9, 0}, {0, 7}, {3, 3}}};
+  const std::pair<int, int> places[] = {{10, 8}, {-8, 9}, {9, -9}, {29, 10}, {11, 21}, {-11, -11}, {40, 10}};
+  for (int selector : {1, 2})
+    for (std::uint32_t code : {0x82A0u, static_cast<std::uint32_t>('A')})
+      for (const auto& style : styles)
+        for (auto [px, py] : places) {
+          DxDraw::DxSurface32 together, oneByOne;
+          ASSERT_TRUE(together.Create(37, 29) && oneByOne.Create(37, 29));
+          Bytes next{static_cast<std::uint32_t>(px * 7 + py)};
+          for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 37; ++x) {
+              std::uint32_t v = static_cast<std::uint32_t>(next() | next() << 8 | next() << 16) | (x % 3 == 0 ? 0xFF000000u : 0u) |
+                                static_cast<std::uint32_t>(y % 3 == 1 ? next() : 0) << 24;
+              SetPixel(together, x, y, v);
+              SetPixel(oneByOne, x, y, v);
+            }
+          std::vector<CharStroke> strokes;
+          for (auto [dx, dy] : style) strokes.push_back({px + dx, py + dy, static_cast<std::uint32_t>(next() << 8 | next())});
+          std::vector<RECT> outs(strokes.size()), expectedOuts(strokes.size());
+          TextDrawState state;
+          textFont->BeginDraw(&state, &together, selector);
+          textFont->DrawStrokes(&state, code, strokes.data(), static_cast<int>(strokes.size()), outs.data());
+          textFont->EndDraw(&state);
+          for (std::size_t i = 0; i < strokes.size(); ++i)
+            textFont->DrawCharOnce(&oneByOne, strokes[i].x, strokes[i].y, code, strokes[i].colour, selector, &expectedOuts[i]);
+          for (std::size_t i = 0; i < strokes.size(); ++i) EXPECT_EQ(outs[i], expectedOuts[i]) << i;
+          for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 37; ++x)
+              ASSERT_EQ(Pixel(together, x, y), Pixel(oneByOne, x, y))
+                  << selector << " " << std::hex << code << std::dec << " " << style.size() << " at " << px << "," << py
+                  << ": " << x << "," << y;
+        }
+  textFont->Release();
 }
 
 }  // namespace
