@@ -112,9 +112,10 @@ typename V::R Transparency(typename V::R s, typename V::R d, const Constants<V>&
   }
 }
 
-template <class V>
+// The source ANDed with the mask; Masked is false when the mask keeps every bit.
+template <class V, bool Masked>
 typename V::R MaskedSource(const std::byte* src, const Constants<V>& k) {
-  return V::And(V::Load(src), k.andMask);
+  return Masked ? V::And(V::Load(src), k.andMask) : V::Load(src);
 }
 
 // Whether the masked source's T bytes over Groups registers are all 0, all 255 or neither.
@@ -122,10 +123,10 @@ typename V::R MaskedSource(const std::byte* src, const Constants<V>& k) {
 // One PTEST of a register.
 constexpr int kTestGroups = 1;
 
-template <class V, int Groups>
+template <class V, int Groups, bool Masked>
 Bits SourceCover(const std::byte* src, const Constants<V>& k) {
   static_assert(Groups == 1);
-  return V::Test(MaskedSource<V>(src, k), k.transparencyBytes);
+  return V::Test(MaskedSource<V, Masked>(src, k), k.transparencyBytes);
 }
 #else
 // Without PTEST the T bytes are read as 64-bit words (two pixels each) and tested with integer
@@ -135,7 +136,7 @@ Bits SourceCover(const std::byte* src, const Constants<V>& k) {
 // test decides over two registers, to cost less beside the blends.
 constexpr int kTestGroups = 2;
 
-template <class V, int Groups>
+template <class V, int Groups, bool>
 Bits SourceCover(const std::byte* src, const Constants<V>& k) {
   constexpr int kWords = V::kPixels / 2 * Groups;
   auto word = [src](int i) {
@@ -155,10 +156,10 @@ Bits SourceCover(const std::byte* src, const Constants<V>& k) {
 #endif
 
 // The formulas for V::kPixels pixels.
-template <class V, int Op, int Row, bool Blend, bool High>
+template <class V, int Op, int Row, bool Blend, bool High, bool Masked>
 void Formulas(std::byte* dst, const std::byte* src, const std::byte* mask, const Constants<V>& k) {
   using R = typename V::R;
-  R s = MaskedSource<V>(src, k);
+  R s = MaskedSource<V, Masked>(src, k);
   R d = V::Load(dst);
   R colour;
   if constexpr (Op == kOpCopy && !Blend) {
@@ -177,7 +178,7 @@ void Formulas(std::byte* dst, const std::byte* src, const std::byte* mask, const
 
 // Draws Groups * V::kPixels pixels, deciding once for all of them whether the source's
 // transparency settles their pixels without the formulas.
-template <class V, int Groups, int Op, int Row, bool Blend, bool High>
+template <class V, int Groups, int Op, int Row, bool Blend, bool High, bool Masked>
 void Step(std::byte* dst, const std::byte* src, const std::byte* mask, const Constants<V>& k) {
   constexpr std::ptrdiff_t kBytes = V::kPixels * 4;
   if constexpr (Blend) {
@@ -185,15 +186,15 @@ void Step(std::byte* dst, const std::byte* src, const std::byte* mask, const Con
     // since its weight w(0) is 0 (and the weight 256 - w(255) of op 0's source); the row mode then
     // writes dT again, except row 0, which writes 255. An opaque source in op 0 is the masked
     // source's colour exactly. Both give the pixels of the formulas.
-    Bits cover = SourceCover<V, Groups>(src, k);
-    if (cover == Bits::All) [[unlikely]] {
+    Bits cover = SourceCover<V, Groups, Masked>(src, k);
+    if (cover == Bits::All) {
       if constexpr (Row == 0 && Op != kOpBlendByDest)
         for (int g = 0; g < Groups; ++g) V::Store(dst + g * kBytes, V::Or(V::Load(dst + g * kBytes), k.transparencyBytes));
       return;
     }
-    if (Op == kOpCopy && cover == Bits::None) [[unlikely]] {
+    if (Op == kOpCopy && cover == Bits::None) {
       for (int g = 0; g < Groups; ++g) {
-        typename V::R s = MaskedSource<V>(src + g * kBytes, k);
+        typename V::R s = MaskedSource<V, Masked>(src + g * kBytes, k);
         typename V::R t = Transparency<V, Op, Row>(s, V::Load(dst + g * kBytes), k);
         V::Store(dst + g * kBytes, V::Or(V::And(s, k.colourBytes), V::And(t, k.transparencyBytes)));
       }
@@ -201,10 +202,10 @@ void Step(std::byte* dst, const std::byte* src, const std::byte* mask, const Con
     }
   }
   for (int g = 0; g < Groups; ++g)
-    Formulas<V, Op, Row, Blend, High>(dst + g * kBytes, src + g * kBytes, Op == kOpRuleSoft ? mask + g * kBytes : nullptr, k);
+    Formulas<V, Op, Row, Blend, High, Masked>(dst + g * kBytes, src + g * kBytes, Op == kOpRuleSoft ? mask + g * kBytes : nullptr, k);
 }
 
-template <class Wide, int Op, int Row, bool Blend, bool High>
+template <class Wide, int Op, int Row, bool Blend, bool High, bool Masked>
 void PairedRows(std::byte* dst, const std::byte* src, const std::byte* mask, int width, std::uint32_t andMask,
                 int level, std::ptrdiff_t dstPitch, std::ptrdiff_t srcPitch, std::ptrdiff_t maskPitch, int height) {
   const Constants<Wide> wide(andMask, level);
@@ -217,12 +218,12 @@ void PairedRows(std::byte* dst, const std::byte* src, const std::byte* mask, int
     int x = 0;
     constexpr int kStep = Wide::kPixels * kTestGroups;
     for (; x + kStep <= width; x += kStep)
-      Step<Wide, kTestGroups, Op, Row, Blend, High>(d + at(x), s + at(x), m ? m + at(x) : nullptr, wide);
+      Step<Wide, kTestGroups, Op, Row, Blend, High, Masked>(d + at(x), s + at(x), m ? m + at(x) : nullptr, wide);
     if (x + Sse2::kPixels <= width) {
-      Step<Sse2, 1, Op, Row, Blend, High>(d + at(x), s + at(x), m ? m + at(x) : nullptr, narrow);
+      Step<Sse2, 1, Op, Row, Blend, High, Masked>(d + at(x), s + at(x), m ? m + at(x) : nullptr, narrow);
       x += Sse2::kPixels;
     }
-    if (x + 2 <= width) Step<Sse2Pair, 1, Op, Row, Blend, High>(d + at(x), s + at(x), m ? m + at(x) : nullptr, narrow);
+    if (x + 2 <= width) Step<Sse2Pair, 1, Op, Row, Blend, High, Masked>(d + at(x), s + at(x), m ? m + at(x) : nullptr, narrow);
   }
 }
 
@@ -239,12 +240,19 @@ void Paired(void* dst, const void* src, const void* mask, int width, const BlitP
   if (Op == kOpCopy && Row == 0 && !blend && params->andMask == 0xffffffffu)
     return CopyPixelRows(d, s, width, dstPitch, srcPitch, height);
   std::uint32_t andMask = params->andMask;
+  // Each setting has its own loops; a mask that keeps every bit gets them without the AND.
+  auto rows = [&]<bool Blend, bool High> {
+    if (andMask == 0xffffffffu)
+      PairedRows<Wide, Op, Row, Blend, High, false>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
+    else
+      PairedRows<Wide, Op, Row, Blend, High, true>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
+  };
   if (blend) {
-    if (high) PairedRows<Wide, Op, Row, true, true>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
-    else PairedRows<Wide, Op, Row, true, false>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
+    if (high) rows.template operator()<true, true>();
+    else rows.template operator()<true, false>();
   } else {
-    if (high) PairedRows<Wide, Op, Row, false, true>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
-    else PairedRows<Wide, Op, Row, false, false>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
+    if (high) rows.template operator()<false, true>();
+    else rows.template operator()<false, false>();
   }
 }
 
