@@ -224,14 +224,17 @@ int SignalPackerAtOpen(const std::vector<std::string>& arguments, const std::str
   }
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return -1;  // stopped at the exec
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  // An exec of its own (a sanitizer may re-exec the program) then stops as an event, not as a
+  // SIGTRAP that would be passed on.
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
   const std::string memory = "/proc/" + std::to_string(pid) + "/mem";
   const int memoryFd = open(memory.c_str(), O_RDONLY | O_CLOEXEC);
   int deliver = 0;
   for (;;) {
     ptrace(PTRACE_SYSCALL, pid, nullptr, deliver);
     if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) break;  // ended without opening it
-    deliver = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+    const bool traceStop = WSTOPSIG(status) == (SIGTRAP | 0x80) || status >> 16 != 0;  // a system call, an event
+    deliver = traceStop ? 0 : WSTOPSIG(status);
     __ptrace_syscall_info info{};
     if (deliver || ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) continue;
     if (info.op != PTRACE_SYSCALL_INFO_ENTRY || info.entry.nr != SYS_openat) continue;
