@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "dxdraw/image.h"
 #include "dxdraw/image_dc.h"
@@ -16,18 +17,17 @@ namespace {
 // A page of kanji never comes near this; a font that meets every character starts afresh.
 constexpr std::size_t kMaxCachedCharacters = 4096;
 
-// The glyph that text output of the code draws alone: nullptr for two single-byte characters
-// (a double-byte code without a lead byte), where the second's background cuts into the first.
-const platform::BilevelGlyph* OneGlyphOutput(platform::Font* font, std::uint32_t code) {
-  if (!font) return nullptr;
-  if (code > 0xFF) {
-    code &= 0xFFFF;  // the two bytes output takes
-    if (!platform::IsLeadByte(static_cast<unsigned char>(code >> 8))) return nullptr;
-  }
-  return &font->Bilevel(code);
+// The code of the one glyph that text output of the code draws: none for two single-byte
+// characters (a double-byte code without a lead byte), where the second's background cuts into
+// the first.
+std::optional<std::uint32_t> OneGlyphCode(std::uint32_t code) {
+  if (code <= 0xFF) return code;
+  code &= 0xFFFF;  // the two bytes output takes
+  if (!platform::IsLeadByte(static_cast<unsigned char>(code >> 8))) return std::nullopt;
+  return code;
 }
 
-static_assert(std::endian::native == std::endian::little, "RunCoverage stores words as bytes, low first");
+static_assert(std::endian::native == std::endian::little, "SumBlocks stores words as bytes, low first");
 
 // The four low bytes of a word to the even bytes of the result.
 std::uint64_t Spread(std::uint64_t bytes) {
@@ -41,6 +41,9 @@ std::uint64_t LowBits(int n) {
   n = std::clamp(n, 0, 64);
   return n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
 }
+
+// Pixels from to to (exclusive) of a word whose pixel 0 is the top bit, both cut to 0 to 64.
+std::uint64_t Pixels(int from, int to) { return LowBits(64 - from) & ~LowBits(64 - to); }
 
 // Set pixels of each group of four in a word, a group to a nibble (0 to 4).
 std::uint64_t NibbleCounts(std::uint64_t bits) {
@@ -140,22 +143,44 @@ const std::vector<std::uint8_t>& TextFont::Coverage(TextDrawState* state, std::u
   int stride = cellWidth + 2 * kStrokeSpread;
   std::vector<std::uint8_t> coverage(static_cast<std::size_t>(stride) * (size + 2 * kStrokeSpread));
   std::uint8_t* cell = coverage.data() + kStrokeSpread * stride + kStrokeSpread;
-  const platform::BilevelGlyph* glyph = OneGlyphOutput(state->dc->font, code);
-  if (!glyph || !RunCoverage(*glyph, state->dc->font->Ascent(), platform::PixelValue(8, state->dc->textColour),
-                             cellWidth, cell, stride))
+  platform::Font* big = state->dc->font;
+  std::optional<std::uint32_t> glyphCode = OneGlyphCode(code);
+  std::uint32_t grey = platform::PixelValue(8, state->dc->textColour);
+  // Over 15 a block's sum could pass 255 and need cutting, which only the scratch image does.
+  if (big && glyphCode && grey <= 15) {
+    int columns = std::min(scratchImage->Width(), 4 * cellWidth);
+    platform::BilevelBits bits;
+    if (big->RenderBilevelBits(*glyphCode, bits)) SetBitRows(bits, big->Ascent(), columns);
+    else SetBitRows(big->Bilevel(*glyphCode), big->Ascent(), columns);
+    SumBlocks(grey, cellWidth, columns, cell, stride);
+  } else {
     ScratchCoverage(state, code, cellWidth, cell, stride);
+  }
   return coverage_.emplace(code, std::move(coverage)).first->second;
 }
 
-// The scratch image is held as bit rows, a pixel to a bit, each run or-ed in without a branch on
-// its shape: output sets pixels, so runs out of order or overlapping count once. Each block's sum
-// is then its set pixels counted a word at a time, with no pass over the pixels.
-bool TextFont::RunCoverage(const platform::BilevelGlyph& glyph, int baseline, std::uint32_t grey, int cellWidth,
-                           std::uint8_t* cell, int stride) {
-  if (grey > 15) return false;  // a block's sum could pass 255 and need cutting
-  const int rows = scratchImage->AbsHeight();
-  const int columns = std::min(scratchImage->Width(), 4 * cellWidth);
-  const int words = (columns + 63) / 64;
+void TextFont::SetBitRows(const platform::BilevelBits& bits, int baseline, int columns) {
+  const int rows = scratchImage->AbsHeight(), words = (columns + 63) / 64;
+  scratchBits_.assign(static_cast<std::size_t>(rows) * words, 0);
+  for (int i = 0; i < bits.rows; ++i) {
+    int y = baseline + bits.top + i;
+    if (y < 0 || y >= rows) continue;
+    const std::uint64_t* from = bits.words + static_cast<std::size_t>(i) * bits.wordsPerRow;
+    auto glyphWord = [&](int k) { return k >= 0 && k < bits.wordsPerRow ? from[k] : 0; };
+    std::uint64_t* to = scratchBits_.data() + static_cast<std::size_t>(y) * words;
+    for (int word = 0; word < words; ++word) {
+      // Scratch pixels 64 × word on are glyph pixels `first` on, across two glyph words.
+      int first = 64 * word - bits.left, shift = first & 63, k = (first - shift) / 64;
+      std::uint64_t pixels = glyphWord(k) << shift | (shift ? glyphWord(k + 1) >> (64 - shift) : 0);
+      to[word] = pixels & Pixels(0, columns - 64 * word);
+    }
+  }
+}
+
+// Each run or-ed in without a branch on its shape: output sets pixels, so runs out of order or
+// overlapping count once.
+void TextFont::SetBitRows(const platform::BilevelGlyph& glyph, int baseline, int columns) {
+  const int rows = scratchImage->AbsHeight(), words = (columns + 63) / 64;
   scratchBits_.assign(static_cast<std::size_t>(rows) * words, 0);
   const std::vector<platform::BilevelGlyph::Run>& runs = glyph.runs;
   for (std::size_t i = 0; i < runs.size();) {
@@ -165,27 +190,32 @@ bool TextFont::RunCoverage(const platform::BilevelGlyph& glyph, int baseline, st
     std::uint64_t first = 0, second = 0;
     for (; i < runs.size() && baseline + runs[i].y == y; ++i) {
       int left = std::max(runs[i].left, 0), right = std::min(runs[i].right, columns);
-      first |= LowBits(right) & ~LowBits(left);
-      second |= LowBits(right - 64) & ~LowBits(left - 64);
+      first |= Pixels(left, right);
+      second |= Pixels(left - 64, right - 64);
       if (bits)
-        for (int word = 2; word < words; ++word)
-          bits[word] |= LowBits(right - 64 * word) & ~LowBits(left - 64 * word);
+        for (int word = 2; word < words; ++word) bits[word] |= Pixels(left - 64 * word, right - 64 * word);
     }
     if (bits) {
       bits[0] |= first;
       if (words > 1) bits[1] |= second;
     }
   }
+}
+
+// Each block's sum is its set pixels counted a word at a time, with no pass over the pixels.
+void TextFont::SumBlocks(std::uint32_t grey, int cellWidth, int columns, std::uint8_t* cell, int stride) const {
+  const int rows = scratchImage->AbsHeight(), words = (columns + 63) / 64;
   for (int blockRow = 0; blockRow < rows / 4; ++blockRow) {
     const std::uint64_t* bits = scratchBits_.data() + static_cast<std::size_t>(4 * blockRow) * words;
     std::uint8_t* blocks = cell + static_cast<std::ptrdiff_t>(blockRow) * stride;
     for (int word = 0; word < words; ++word) {
-      // Even groups in the bytes of one sum, odd ones in the other: 0 to 16 a byte.
+      // With the word's bytes in pixel order, a byte's high nibble is an even group and its low
+      // nibble the odd one after it: even and odd groups summed in the bytes of two words, 0 to 16.
       std::uint64_t even = 0, odd = 0;
       for (int row = 0; row < 4; ++row) {
-        std::uint64_t counts = NibbleCounts(bits[row * words + word]);
-        even += counts & 0x0F0F0F0F0F0F0F0F;
-        odd += counts >> 4 & 0x0F0F0F0F0F0F0F0F;
+        std::uint64_t counts = NibbleCounts(__builtin_bswap64(bits[row * words + word]));
+        even += counts >> 4 & 0x0F0F0F0F0F0F0F0F;
+        odd += counts & 0x0F0F0F0F0F0F0F0F;
       }
       if ((even | odd) == 0) continue;
       // Scaled by grey in place (16 × 15 fits a byte), then even and odd groups interleaved.
@@ -200,7 +230,6 @@ bool TextFont::RunCoverage(const platform::BilevelGlyph& glyph, int baseline, st
       }
     }
   }
-  return true;
 }
 
 void TextFont::ScratchCoverage(TextDrawState* state, std::uint32_t code, int cellWidth, std::uint8_t* cell,

@@ -53,6 +53,17 @@ struct BilevelGlyph {
   int advance = 0;
 };
 
+// The same pixels as bit rows: `rows` rows of wordsPerRow words, pixel x of a row in bit
+// 63 − x % 64 of word x / 64 (the bits past the glyph's width clear), the top-left pixel at
+// (left, top) from the pen on the baseline (y downwards). No rows for a blank glyph.
+struct BilevelBits {
+  const std::uint64_t* words = nullptr;
+  int wordsPerRow = 0;
+  int rows = 0;
+  int left = 0;
+  int top = 0;
+};
+
 // Codes are a byte, or lead × 256 + trail of a double-byte CP932 character. An invalid code gives
 // a blank glyph that still advances the pen. Installed fonts cache their glyphs, so a font is
 // used by one thread.
@@ -74,6 +85,10 @@ class Font {
 
   virtual const GreyGlyph& Grey(std::uint32_t code) = 0;
   virtual const BilevelGlyph& Bilevel(std::uint32_t code) = 0;
+  // The pixels of Bilevel(code) as bit rows, rendered afresh and not cached, for a caller that
+  // keeps what it makes of them; valid until the font's next glyph. False when the font has the
+  // runs alone.
+  virtual bool RenderBilevelBits(std::uint32_t /*code*/, BilevelBits& /*out*/) { return false; }
 
   // Draws CP932 text with the cell's top-left at (x, y), the baseline at y + Ascent(), in a
   // COLORREF; with a background colour the cells are filled first (opaque output). Pixels outside

@@ -53,6 +53,7 @@ class OutlineFont final : public Font {
 
   const GreyGlyph& Grey(std::uint32_t code) override;
   const BilevelGlyph& Bilevel(std::uint32_t code) override;
+  bool RenderBilevelBits(std::uint32_t code, BilevelBits& out) override;
 
  private:
   // Loads and renders the glyph of a code; false for an invalid code or a glyph that fails.
@@ -65,7 +66,21 @@ class OutlineFont final : public Font {
   std::unordered_map<std::uint32_t, GreyGlyph> grey_;
   std::unordered_map<std::uint32_t, BilevelGlyph> bilevel_;
   std::vector<BilevelGlyph::Run> runBuffer_;
+  std::vector<std::uint64_t> bitsBuffer_;  // RenderBilevelBits' rows
 };
+
+// 64 pixels of a row from column `first`, the first in the top bit; pixels past the width are 0.
+std::uint64_t PixelWord(const std::uint8_t* row, int first, int width) {
+  const std::uint8_t* bytes = row + first / 8;
+  int pixels = width - first;
+  std::uint64_t word = 0;
+  if (pixels >= 64) {
+    std::memcpy(&word, bytes, 8);
+    return __builtin_bswap64(word);  // the first pixel's byte to the top
+  }
+  for (int i = 0; 8 * i < pixels; ++i) word |= std::uint64_t{bytes[i]} << (56 - 8 * i);
+  return word & ~std::uint64_t{0} << (64 - pixels);
+}
 
 bool OutlineFont::Render(std::uint32_t code, FT_Int32 target) {
   char32_t ch = CodeToUnicode(code);
@@ -133,20 +148,23 @@ const BilevelGlyph& OutlineFont::Bilevel(std::uint32_t code) {
   return glyph;
 }
 
-// 64 pixels of a row from column `first`, the first in the top bit; pixels past the width are 0.
-std::uint64_t PixelWord(const std::uint8_t* row, int first, int width) {
-  const std::uint8_t* bytes = row + first / 8;
-  int pixels = width - first;
-  std::uint64_t word = 0;
-  if (pixels >= 64) {
-    std::memcpy(&word, bytes, 8);
-    return __builtin_bswap64(word);  // the first pixel's byte to the top
-  }
-  for (int i = 0; 8 * i < pixels; ++i) word |= std::uint64_t{bytes[i]} << (56 - 8 * i);
-  return word & ~std::uint64_t{0} << (64 - pixels);
-}
-
 }  // namespace
+
+bool OutlineFont::RenderBilevelBits(std::uint32_t code, BilevelBits& out) {
+  out = BilevelBits{};
+  if (!Render(code, FT_LOAD_TARGET_MONO)) return true;
+  FT_GlyphSlot slot = face_->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return true;
+  int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows), perRow = (width + 63) / 64;
+  bitsBuffer_.resize(static_cast<std::size_t>(rows) * perRow);
+  for (int y = 0; y < rows; ++y) {
+    const std::uint8_t* row = bitmap.buffer + static_cast<std::ptrdiff_t>(bitmap.pitch) * y;
+    for (int word = 0; word < perRow; ++word) bitsBuffer_[static_cast<std::size_t>(y) * perRow + word] = PixelWord(row, 64 * word, width);
+  }
+  out = BilevelBits{bitsBuffer_.data(), perRow, rows, slot->bitmap_left, -slot->bitmap_top};
+  return true;
+}
 
 // A word of pixels at a time: the zero bits before a run and the one bits of a run are counted
 // at once, so empty and full stretches cost nothing per pixel.

@@ -138,23 +138,53 @@ constexpr std::uint32_t kCoverageCodes[] = {0x889F, 0x82A0, 0x815C, 'W', 'g', 0x
 
 TEST_F(InstalledFontTest, CoverageIsTheScratchImageReduced) {
   for (const char* face : {"ＭＳ 明朝", "ＭＳ ゴシック"})
-    for (int size : {7, 16, 25, 32}) {
+    for (int size : {7, 16, 25, 32, 40}) {
       textFont->SetFont(face, size);
       for (std::uint32_t code : kCoverageCodes) ExpectCoverageOfTheScratchImage(*textFont, size, code);
     }
 }
 
+// Box glyphs that also give their pixels as bit rows, made from their runs.
+class BoxBitsFont : public support::BoxFont {
+ public:
+  using BoxFont::BoxFont;
+  bool RenderBilevelBits(std::uint32_t code, platform::BilevelBits& out) override {
+    const std::vector<platform::BilevelGlyph::Run>& runs = Bilevel(code).runs;
+    out = platform::BilevelBits{};
+    if (runs.empty()) return true;
+    int left = runs.front().left, right = runs.front().right, top = runs.front().y, bottom = runs.front().y + 1;
+    for (const auto& run : runs) {
+      left = std::min(left, run.left), right = std::max(right, run.right);
+      top = std::min(top, run.y), bottom = std::max(bottom, run.y + 1);
+    }
+    int perRow = (right - left + 63) / 64;
+    words_.assign(static_cast<std::size_t>(bottom - top) * perRow, 0);
+    for (const auto& run : runs)
+      for (int x = run.left - left; x < run.right - left; ++x)
+        words_[static_cast<std::size_t>(run.y - top) * perRow + x / 64] |= std::uint64_t{1} << (63 - x % 64);
+    out = platform::BilevelBits{words_.data(), perRow, bottom - top, left, top};
+    return true;
+  }
+
+ private:
+  std::vector<std::uint64_t> words_;
+};
+
 TEST(TextFontCoverage, GlyphsPastTheScratchSquareAreCut) {
-  // Boxes that start left of and above the cell and end past its right and bottom edges.
-  platform::ScopedFontMaker boxes([](std::string_view, int height) {
-    return std::make_unique<support::BoxFont>(height, height * 3 / 4, support::BoxFont::Box{-3, -2, height + 7, height + 5},
-                                              support::BoxFont::Box{1, height / 2, height / 2 + 5, height});
-  });
-  for (int size : {5, 9, 16}) {
-    TextFont* textFont = new TextFont();
-    textFont->SetFont("box", size);
-    for (std::uint32_t code : kCoverageCodes) ExpectCoverageOfTheScratchImage(*textFont, size, code);
-    textFont->Release();
+  // Boxes that start left of and above the cell and end past its right and bottom edges, read
+  // from their runs and from their bit rows.
+  for (bool asBits : {false, true}) {
+    platform::ScopedFontMaker boxes([asBits](std::string_view, int height) -> std::unique_ptr<platform::Font> {
+      support::BoxFont::Box big{-3, -2, height + 7, height + 5}, small{1, height / 2, height / 2 + 5, height};
+      if (asBits) return std::make_unique<BoxBitsFont>(height, height * 3 / 4, big, small);
+      return std::make_unique<support::BoxFont>(height, height * 3 / 4, big, small);
+    });
+    for (int size : {5, 9, 16, 40}) {
+      TextFont* textFont = new TextFont();
+      textFont->SetFont("box", size);
+      for (std::uint32_t code : kCoverageCodes) ExpectCoverageOfTheScratchImage(*textFont, size, code);
+      textFont->Release();
+    }
   }
 }
 

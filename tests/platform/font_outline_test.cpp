@@ -136,3 +136,41 @@ TEST(BilevelRuns, GlyphsOfSeveralSizesMatchPixelByPixelReading) {
 }
 
 }  // namespace
+
+namespace {
+
+using Pixels = std::vector<std::pair<int, int>>;  // (x, y) from the pen, row by row
+
+Pixels PixelsOfRuns(const platform::BilevelGlyph& glyph) {
+  Pixels pixels;
+  for (const auto& run : glyph.runs)
+    for (int x = run.left; x < run.right; ++x) pixels.push_back({x, run.y});
+  return pixels;
+}
+
+Pixels PixelsOfBits(const platform::BilevelBits& bits) {
+  Pixels pixels;
+  for (int y = 0; y < bits.rows; ++y)
+    for (int x = 0; x < 64 * bits.wordsPerRow; ++x)
+      if (bits.words[y * bits.wordsPerRow + x / 64] >> (63 - x % 64) & 1) pixels.push_back({bits.left + x, bits.top + y});
+  return pixels;
+}
+
+// The bit rows are the runs' pixels and no others (none past the width), for glyphs narrower
+// and wider than a word, a blank and a code without a character.
+TEST(BilevelBits, RenderedBitsHoldThePixelsOfTheRuns) {
+  for (const char* faceName : {"ＭＳ 明朝", "ＭＳ ゴシック"})
+    for (int height : {7, 16, 33, 64, 128, 200}) {
+      std::unique_ptr<platform::Font> font = platform::Font::Create(faceName, height);
+      ASSERT_TRUE(font);
+      for (std::uint32_t code : {0x82A0u, 0x889Fu, 0x815Cu, std::uint32_t{'W'}, std::uint32_t{'g'}, std::uint32_t{' '}, 0x8540u}) {
+        platform::BilevelBits bits;
+        ASSERT_TRUE(font->RenderBilevelBits(code, bits));
+        Pixels expected = PixelsOfRuns(font->Bilevel(code));
+        EXPECT_EQ(PixelsOfBits(bits), expected) << faceName << " " << height << " " << std::hex << code;
+        EXPECT_EQ(expected.empty(), code == ' ' || code == 0x8540u) << std::hex << code;
+      }
+    }
+}
+
+}  // namespace
