@@ -205,8 +205,10 @@ void Step(std::byte* dst, const std::byte* src, const std::byte* mask, const Con
     Formulas<V, Op, Row, Blend, High, Masked>(dst + g * kBytes, src + g * kBytes, Op == kOpRuleSoft ? mask + g * kBytes : nullptr, k);
 }
 
+// Kept out of line: inlined into Paired, which calls one of eight of them, the loops came out a few
+// per cent slower on layers of opaque and invisible runs.
 template <class Wide, int Op, int Row, bool Blend, bool High, bool Masked>
-void PairedRows(std::byte* dst, const std::byte* src, const std::byte* mask, int width, std::uint32_t andMask,
+[[gnu::noinline]] void PairedRows(std::byte* dst, const std::byte* src, const std::byte* mask, int width, std::uint32_t andMask,
                 int level, std::ptrdiff_t dstPitch, std::ptrdiff_t srcPitch, std::ptrdiff_t maskPitch, int height) {
   const Constants<Wide> wide(andMask, level);
   const Constants<Sse2> narrow(andMask, level);
