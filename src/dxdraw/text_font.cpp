@@ -51,6 +51,37 @@ std::uint64_t NibbleCounts(std::uint64_t bits) {
   return (bits & 0x3333333333333333) + (bits >> 2 & 0x3333333333333333);
 }
 
+// The coverage of a character's bit rows in the scratch image: each block's set pixels × grey
+// (at most 15, so that no sum passes 255), counted a word at a time with no pass over the pixels.
+// rowWord(y, word): that word of scratch row y, pixel x in bit 63 − x % 64 (0 to 63).
+template <class RowWord>
+void SumBlocks(RowWord rowWord, int rows, int words, std::uint32_t grey, int cellWidth, std::uint8_t* cell, int stride) {
+  for (int blockRow = 0; blockRow < rows / 4; ++blockRow) {
+    std::uint8_t* blocks = cell + static_cast<std::ptrdiff_t>(blockRow) * stride;
+    for (int word = 0; word < words; ++word) {
+      // With the word's bytes in pixel order, a byte's high nibble is an even group and its low
+      // nibble the odd one after it: even and odd groups summed in the bytes of two words, 0 to 16.
+      std::uint64_t even = 0, odd = 0;
+      for (int row = 0; row < 4; ++row) {
+        std::uint64_t counts = NibbleCounts(__builtin_bswap64(rowWord(4 * blockRow + row, word)));
+        even += counts >> 4 & 0x0F0F0F0F0F0F0F0F;
+        odd += counts & 0x0F0F0F0F0F0F0F0F;
+      }
+      if ((even | odd) == 0) continue;
+      // Scaled by grey in place (16 × 15 fits a byte), then even and odd groups interleaved.
+      std::uint64_t low = Spread(even * grey) | Spread(odd * grey) << 8;
+      std::uint64_t high = Spread(even * grey >> 32) | Spread(odd * grey >> 32) << 8;
+      std::uint8_t* to = blocks + 16 * word;
+      if (int length = cellWidth - 16 * word; length >= 16) {
+        std::memcpy(to, &low, 8);
+        std::memcpy(to + 8, &high, 8);
+      } else {
+        for (int b = 0; b < length; ++b) to[b] = static_cast<std::uint8_t>((b < 8 ? low : high) >> 8 * (b % 8));
+      }
+    }
+  }
+}
+
 // One blend pass of the strokes pass[0 .. count) over the union of their clipped cells (outs);
 // cell: each stroke's coverage of its cell's top-left pixel, in a map of rows stride bytes apart
 // whose zero margin covers the distances between the strokes.
@@ -148,33 +179,32 @@ const std::vector<std::uint8_t>& TextFont::Coverage(TextDrawState* state, std::u
   std::uint32_t grey = platform::PixelValue(8, state->dc->textColour);
   // Over 15 a block's sum could pass 255 and need cutting, which only the scratch image does.
   if (big && glyphCode && grey <= 15) {
-    int columns = std::min(scratchImage->Width(), 4 * cellWidth);
+    const int rows = scratchImage->AbsHeight(), columns = std::min(scratchImage->Width(), 4 * cellWidth);
+    const int words = (columns + 63) / 64;
     platform::BilevelBits bits;
-    if (big->RenderBilevelBits(*glyphCode, bits)) SetBitRows(bits, big->Ascent(), columns);
-    else SetBitRows(big->Bilevel(*glyphCode), big->Ascent(), columns);
-    SumBlocks(grey, cellWidth, columns, cell, stride);
+    if (big->RenderBilevelBits(*glyphCode, bits)) {
+      // Scratch row y is glyph row y − top; its pixels from 64 × word on are glyph pixels
+      // 64 × word − left on, across two glyph words.
+      const int top = big->Ascent() + bits.top;
+      SumBlocks(
+          [&](int y, int word) -> std::uint64_t {
+            if (y < top || y >= top + bits.rows) return 0;
+            const std::uint64_t* from = bits.words + static_cast<std::size_t>(y - top) * bits.wordsPerRow;
+            auto glyphWord = [&](int k) { return k >= 0 && k < bits.wordsPerRow ? from[k] : 0; };
+            int first = 64 * word - bits.left, shift = first & 63, k = (first - shift) / 64;
+            std::uint64_t pixels = glyphWord(k) << shift | (shift ? glyphWord(k + 1) >> (64 - shift) : 0);
+            return pixels & Pixels(0, columns - 64 * word);
+          },
+          rows, words, grey, cellWidth, cell, stride);
+    } else {
+      SetBitRows(big->Bilevel(*glyphCode), big->Ascent(), columns);
+      SumBlocks([&](int y, int word) { return scratchBits_[static_cast<std::size_t>(y) * words + word]; }, rows, words,
+                grey, cellWidth, cell, stride);
+    }
   } else {
     ScratchCoverage(state, code, cellWidth, cell, stride);
   }
   return coverage_.emplace(code, std::move(coverage)).first->second;
-}
-
-void TextFont::SetBitRows(const platform::BilevelBits& bits, int baseline, int columns) {
-  const int rows = scratchImage->AbsHeight(), words = (columns + 63) / 64;
-  scratchBits_.assign(static_cast<std::size_t>(rows) * words, 0);
-  for (int i = 0; i < bits.rows; ++i) {
-    int y = baseline + bits.top + i;
-    if (y < 0 || y >= rows) continue;
-    const std::uint64_t* from = bits.words + static_cast<std::size_t>(i) * bits.wordsPerRow;
-    auto glyphWord = [&](int k) { return k >= 0 && k < bits.wordsPerRow ? from[k] : 0; };
-    std::uint64_t* to = scratchBits_.data() + static_cast<std::size_t>(y) * words;
-    for (int word = 0; word < words; ++word) {
-      // Scratch pixels 64 × word on are glyph pixels `first` on, across two glyph words.
-      int first = 64 * word - bits.left, shift = first & 63, k = (first - shift) / 64;
-      std::uint64_t pixels = glyphWord(k) << shift | (shift ? glyphWord(k + 1) >> (64 - shift) : 0);
-      to[word] = pixels & Pixels(0, columns - 64 * word);
-    }
-  }
 }
 
 // Each run or-ed in without a branch on its shape: output sets pixels, so runs out of order or
@@ -198,36 +228,6 @@ void TextFont::SetBitRows(const platform::BilevelGlyph& glyph, int baseline, int
     if (bits) {
       bits[0] |= first;
       if (words > 1) bits[1] |= second;
-    }
-  }
-}
-
-// Each block's sum is its set pixels counted a word at a time, with no pass over the pixels.
-void TextFont::SumBlocks(std::uint32_t grey, int cellWidth, int columns, std::uint8_t* cell, int stride) const {
-  const int rows = scratchImage->AbsHeight(), words = (columns + 63) / 64;
-  for (int blockRow = 0; blockRow < rows / 4; ++blockRow) {
-    const std::uint64_t* bits = scratchBits_.data() + static_cast<std::size_t>(4 * blockRow) * words;
-    std::uint8_t* blocks = cell + static_cast<std::ptrdiff_t>(blockRow) * stride;
-    for (int word = 0; word < words; ++word) {
-      // With the word's bytes in pixel order, a byte's high nibble is an even group and its low
-      // nibble the odd one after it: even and odd groups summed in the bytes of two words, 0 to 16.
-      std::uint64_t even = 0, odd = 0;
-      for (int row = 0; row < 4; ++row) {
-        std::uint64_t counts = NibbleCounts(__builtin_bswap64(bits[row * words + word]));
-        even += counts >> 4 & 0x0F0F0F0F0F0F0F0F;
-        odd += counts & 0x0F0F0F0F0F0F0F0F;
-      }
-      if ((even | odd) == 0) continue;
-      // Scaled by grey in place (16 × 15 fits a byte), then even and odd groups interleaved.
-      std::uint64_t low = Spread(even * grey) | Spread(odd * grey) << 8;
-      std::uint64_t high = Spread(even * grey >> 32) | Spread(odd * grey >> 32) << 8;
-      std::uint8_t* to = blocks + 16 * word;
-      if (int length = cellWidth - 16 * word; length >= 16) {
-        std::memcpy(to, &low, 8);
-        std::memcpy(to + 8, &high, 8);
-      } else {
-        for (int b = 0; b < length; ++b) to[b] = static_cast<std::uint8_t>((b < 8 ? low : high) >> 8 * (b % 8));
-      }
     }
   }
 }

@@ -73,18 +73,13 @@ class TextFont {
   // scratch image after the character's output in the big font. The cell sits kStrokeSpread
   // rows and columns inside a map of zeros (rows of cellWidth + 2 × kStrokeSpread bytes).
   const std::vector<std::uint8_t>& Coverage(TextDrawState* state, std::uint32_t code);
-  // The scratch image after the character's output in the big font as bit rows (scratchBits_:
-  // pixel x of a row in bit 63 − x % 64 of word x / 64), cut to its first `columns` columns;
-  // from the glyph's own bit rows, or from its runs.
-  void SetBitRows(const platform::BilevelBits& bits, int baseline, int columns);
+  // The scratch image after the output of a glyph's runs as bit rows (scratchBits_: pixel x of a
+  // row in bit 63 − x % 64 of word x / 64), cut to its first `columns` columns.
   void SetBitRows(const platform::BilevelGlyph& glyph, int baseline, int columns);
-  // The coverage from the bit rows: each block's set pixels × grey (at most 15, so no sum passes
-  // 255). cell: the map's first cell pixel.
-  void SumBlocks(std::uint32_t grey, int cellWidth, int columns, std::uint8_t* cell, int stride) const;
   // The sums of the scratch image after drawing the character into it.
   void ScratchCoverage(TextDrawState* state, std::uint32_t code, int cellWidth, std::uint8_t* cell, int stride) const;
 
   // Coverage depends only on the font and the code, so each character is reduced once.
   std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> coverage_;
-  std::vector<std::uint64_t> scratchBits_;  // the scratch image as bit rows
+  std::vector<std::uint64_t> scratchBits_;  // the scratch image as bit rows, from runs
 };
