@@ -242,12 +242,15 @@ void Paired(void* dst, const void* src, const void* mask, int width, const BlitP
   if (Op == kOpCopy && Row == 0 && !blend && params->andMask == 0xffffffffu)
     return CopyPixelRows(d, s, width, dstPitch, srcPitch, height);
   std::uint32_t andMask = params->andMask;
-  // Each setting has its own loops; a mask that keeps every bit gets them without the AND.
+  // Each setting has its own loops. Without VEX encodings the AND is an instruction of its own
+  // after the load, so a mask that keeps every bit gets loops without it; with them it takes its
+  // operand from memory and costs next to nothing.
   auto rows = [&]<bool Blend, bool High> {
+#ifndef __AVX__
     if (andMask == 0xffffffffu)
-      PairedRows<Wide, Op, Row, Blend, High, false>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
-    else
-      PairedRows<Wide, Op, Row, Blend, High, true>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
+      return PairedRows<Wide, Op, Row, Blend, High, false>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
+#endif
+    PairedRows<Wide, Op, Row, Blend, High, true>(d, s, m, width, andMask, level, dstPitch, srcPitch, maskPitch, height);
   };
   if (blend) {
     if (high) rows.template operator()<true, true>();
