@@ -16,24 +16,23 @@ namespace platform {
 
 namespace {
 
-std::vector<std::string> SplitComponents(std::string_view path) {
-  std::vector<std::string> parts;
-  std::string current;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(path[i]);
-    if (IsLeadByte(c) && i + 1 < path.size()) {
-      current += path[i];
-      current += path[++i];
-      continue;
+// The parts of path between its separators, as views into it; a separator byte that trails a
+// lead byte belongs to its character.
+std::vector<std::string_view> SplitComponents(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size()) {
+      unsigned char c = static_cast<unsigned char>(path[i]);
+      if (IsLeadByte(c) && i + 1 < path.size()) {
+        ++i;
+        continue;
+      }
+      if (c != '\\' && c != '/') continue;
     }
-    if (c == '\\' || c == '/') {
-      if (!current.empty()) parts.push_back(current);
-      current.clear();
-    } else {
-      current += path[i];
-    }
+    if (i > start) parts.push_back(path.substr(start, i - start));
+    start = i + 1;
   }
-  if (!current.empty()) parts.push_back(current);
   return parts;
 }
 
@@ -85,7 +84,7 @@ bool HasDrive(std::string_view path) {
 std::string ToNativePath(std::string_view cp932Path) {
   bool absolute = !cp932Path.empty() && (cp932Path[0] == '/' || cp932Path[0] == '\\');
   std::vector<std::string> parts;
-  for (const std::string& part : SplitComponents(cp932Path)) parts.push_back(Cp932ToUtf8(part));
+  for (std::string_view part : SplitComponents(cp932Path)) parts.push_back(Cp932ToUtf8(part));
   std::string native = JoinResolved(absolute ? "/" : "", parts);
   // "." and "./" name the working folder, not the empty path that no call can open.
   if (native.empty() && !parts.empty()) return ".";
@@ -95,7 +94,7 @@ std::string ToNativePath(std::string_view cp932Path) {
 std::optional<std::string> ResolveGamePath(const std::string& baseFolder, std::string_view cp932Name) {
   if (cp932Name.empty() || cp932Name[0] == '/' || cp932Name[0] == '\\' || HasDrive(cp932Name)) return std::nullopt;
   std::vector<std::string> parts;
-  for (const std::string& part : SplitComponents(cp932Name)) {
+  for (std::string_view part : SplitComponents(cp932Name)) {
     if (part == "..") return std::nullopt;
     // A lead byte without a valid trail byte takes the next byte along, which may be a "/";
     // converted, it would split the part and could smuggle a ".." past the check above.

@@ -1,6 +1,8 @@
 #include "platform/settings_file.h"
 
+#include <initializer_list>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/files.h"
@@ -21,27 +23,37 @@ std::string_view Trim(std::string_view text) {
   return text.substr(begin, end - begin + 1);
 }
 
-// Lines without their line ends: LF, CR LF (with any CRs before it) or a lone CR. A missing
-// file reads as no lines.
-std::optional<std::vector<std::string>> ReadLines(const std::string& nativePath) {
+// The bytes of the file; a missing file reads as none.
+std::optional<std::string> ReadBytes(const std::string& nativePath) {
   File file;
   if (!file.Open(nativePath, File::Mode::Read)) return std::nullopt;
   std::int64_t size = file.Size();
   std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
   if (size > 0 && file.Read(bytes.data(), size) != size) return std::nullopt;
-  std::vector<std::string> lines;
+  return bytes;
+}
+
+// Calls onLine with each line of bytes without its line end: LF, CR LF (with any CRs before it)
+// or a lone CR. The lines are views into bytes.
+template <typename OnLine>
+void ForEachLine(std::string_view bytes, OnLine onLine) {
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t stop = bytes.find_first_of("\r\n", start);
-    if (stop == std::string::npos) stop = bytes.size();
+    if (stop == std::string_view::npos) stop = bytes.size();
     std::size_t next = stop + 1;
     if (stop < bytes.size() && bytes[stop] == '\r') {
       std::size_t afterRun = bytes.find_first_not_of('\r', stop);
-      if (afterRun != std::string::npos && bytes[afterRun] == '\n') next = afterRun + 1;
+      if (afterRun != std::string_view::npos && bytes[afterRun] == '\n') next = afterRun + 1;
     }
-    lines.emplace_back(bytes, start, stop - start);
+    onLine(bytes.substr(start, stop - start));
     start = next;
   }
+}
+
+std::vector<std::string_view> SplitLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  ForEachLine(bytes, [&](std::string_view line) { lines.push_back(line); });
   return lines;
 }
 
@@ -69,14 +81,14 @@ std::string_view Unquote(std::string_view value) {
   return value;
 }
 
-std::string Bounded(std::string_view value) { return std::string(value.substr(0, CharBoundaryPrefix(value, kProfileValueMax))); }
+std::string_view Bounded(std::string_view value) { return value.substr(0, CharBoundaryPrefix(value, kProfileValueMax)); }
 
 // Index range [first, last) of the key lines of section: first is the line after the header,
 // last the line after the section's last non-blank line; nullopt when the section is missing.
 struct SectionSpan {
   std::size_t first, last;
 };
-std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines, std::string_view section) {
+std::optional<SectionSpan> FindSection(const std::vector<std::string_view>& lines, std::string_view section) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::optional<std::string_view> name = SectionName(lines[i]);
     if (!name || !EqualsNoCaseAscii(*name, section)) continue;
@@ -88,7 +100,7 @@ std::optional<SectionSpan> FindSection(const std::vector<std::string>& lines, st
   return std::nullopt;
 }
 
-std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, SectionSpan span, std::string_view key) {
+std::optional<std::size_t> FindKey(const std::vector<std::string_view>& lines, SectionSpan span, std::string_view key) {
   for (std::size_t i = span.first; i < span.last; ++i) {
     auto kv = KeyValue(lines[i]);
     if (kv && EqualsNoCaseAscii(kv->first, key)) return i;
@@ -98,23 +110,24 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, Sectio
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::string_view path) {
-  std::unordered_map<std::string, std::string>* current = nullptr;  // null: before or in a repeated section
-  for (const std::string& line : ReadLines(ToNativePath(path)).value_or(std::vector<std::string>{})) {
+ProfileFile::ProfileFile(std::string_view path) : bytes_(ReadBytes(ToNativePath(path)).value_or(std::string{})) {
+  auto less = [](std::string_view a, std::string_view b) { return CompareNoCaseAscii(a, b) < 0; };
+  std::set<std::string_view, decltype(less)> sections(less);  // the names seen
+  std::optional<std::string_view> current;                    // nullopt: before or in a repeated section
+  ForEachLine(bytes_, [&](std::string_view line) {
     if (std::optional<std::string_view> name = SectionName(line)) {
-      auto [section, added] = sections_.try_emplace(UpperCaseAscii(*name));
-      current = added ? &section->second : nullptr;
+      current = sections.insert(*name).second ? name : std::nullopt;
     } else if (auto kv = KeyValue(line); kv && current) {
-      current->try_emplace(UpperCaseAscii(kv->first), Bounded(Unquote(kv->second)));
+      entries_.push_back({*current, kv->first, Bounded(Unquote(kv->second))});
     }
-  }
+  });
 }
 
 std::string ProfileFile::Get(std::string_view section, std::string_view key, std::string_view defaultValue) const {
-  if (auto found = sections_.find(UpperCaseAscii(section)); found != sections_.end()) {
-    if (auto value = found->second.find(UpperCaseAscii(key)); value != found->second.end()) return value->second;
-  }
-  return Bounded(Trim(defaultValue));
+  // The first key of a name wins; keys of a repeated section were never kept.
+  for (const Entry& entry : entries_)
+    if (EqualsNoCaseAscii(entry.key, key) && EqualsNoCaseAscii(entry.section, section)) return std::string(entry.value);
+  return std::string(Bounded(Trim(defaultValue)));
 }
 
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
@@ -125,22 +138,34 @@ std::string GetProfileString(std::string_view section, std::string_view key, std
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         std::string_view path) {
   std::string nativePath = ToNativePath(path);
-  std::vector<std::string> lines = ReadLines(nativePath).value_or(std::vector<std::string>{});
-  std::string entry = std::string(key) + "=" + std::string(value);
+  std::string old = ReadBytes(nativePath).value_or(std::string{});
+  std::vector<std::string_view> lines = SplitLines(old);
+  std::string bytes;
+  bytes.reserve(old.size() + lines.size() + section.size() + key.size() + value.size() + 16);
+  auto put = [&](std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts) bytes += part;
+    bytes += "\r\n";
+  };
+  auto putLines = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) put({lines[i]});
+  };
   if (std::optional<SectionSpan> span = FindSection(lines, section)) {
     if (std::optional<std::size_t> index = FindKey(lines, *span, key)) {
+      putLines(0, *index);
       // Keep the key as the file spells it.
-      lines[*index] = std::string(KeyValue(lines[*index])->first) + "=" + std::string(value);
+      put({KeyValue(lines[*index])->first, "=", value});
+      putLines(*index + 1, lines.size());
     } else {
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(span->last), entry);
+      putLines(0, span->last);
+      put({key, "=", value});
+      putLines(span->last, lines.size());
     }
   } else {
-    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-    lines.push_back("[" + std::string(section) + "]");
-    lines.push_back(entry);
+    putLines(0, lines.size());
+    if (!lines.empty() && !Trim(lines.back()).empty()) put({});
+    put({"[", section, "]"});
+    put({key, "=", value});
   }
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
   File file;
   if (!file.Open(nativePath, File::Mode::Write)) return false;
   return file.Write(bytes.data(), static_cast<std::int64_t>(bytes.size())) == static_cast<std::int64_t>(bytes.size());

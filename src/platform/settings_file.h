@@ -5,7 +5,7 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -21,12 +21,19 @@ class ProfileFile {
  public:
   // A missing or unreadable file holds nothing.
   explicit ProfileFile(std::string_view path);
+  // The entries are views into bytes_, which a copy or a move would not carry along.
+  ProfileFile(const ProfileFile&) = delete;
+  ProfileFile& operator=(const ProfileFile&) = delete;
   std::string Get(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
  private:
-  // The values of each section by key, both by their upper-cased names; the first section and
-  // the first key of a name win.
-  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> sections_;
+  // A key line of the first section of its name, as views into bytes_; the value trimmed,
+  // unquoted and bounded.
+  struct Entry {
+    std::string_view section, key, value;
+  };
+  std::string bytes_;
+  std::vector<Entry> entries_;
 };
 
 // Sets key in section to value, adding the section and the key when they are missing; false

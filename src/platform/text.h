@@ -18,7 +18,9 @@ constexpr char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cas
 // Compares with only the ASCII letters folded; double-byte characters compare whole, so a trail
 // byte that looks like a letter is never folded. Returns <0, 0, >0 like strcmp.
 int CompareNoCaseAscii(std::string_view a, std::string_view b);
-inline bool EqualsNoCaseAscii(std::string_view a, std::string_view b) { return CompareNoCaseAscii(a, b) == 0; }
+inline bool EqualsNoCaseAscii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareNoCaseAscii(a, b) == 0;
+}
 
 // The same for UTF-8 text (names on disk, font families): every ASCII letter folds, byte by byte,
 // since no byte of a UTF-8 multi-byte character is ASCII. The CP932 rule above misreads such

@@ -37,6 +37,25 @@ TEST(SettingsFile, ReadsValuesAsPrivateProfilesDo) {
   EXPECT_EQ(platform::GetProfileString("tavoka", "key", " def ", dir / "missing.ini"), "def");
 }
 
+TEST(SettingsFile, TheFirstSectionAndTheFirstKeyOfANameWin) {
+  support::TempDir dir;
+  // "\x83a" and "\x83A" are two double-byte characters: their trail bytes never fold.
+  std::string path = dir.Write("a.ini",
+                               "Loose=before\n[tavoka]\nA=1\na=2\n[other]\nA=3\n[TAVOKA]\nA=4\nB=5\n"
+                               "[\x83" "a]\nK=lower\n[\x83" "A]\nK=upper\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"tavoka", "a", "1"},         {"Tavoka", "B", "def"},        {"other", "a", "3"},
+      {"tavoka", "Loose", "def"},   {"\x83" "a", "k", "lower"},     {"\x83" "A", "k", "upper"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::GetProfileString(c.section, c.key, "def", path), c.expected) << c.section << "/" << c.key;
+}
+
 TEST(SettingsFile, EveryLineEndFormReadsTheSameValues) {
   // LF, CR LF, CR CR LF (a file converted twice), lone CR, and a file mixing them.
   const char* const ends[] = {"\n", "\r\n", "\r\r\n", "\r", "\r\r\r\n"};
