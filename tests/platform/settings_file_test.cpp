@@ -16,24 +16,30 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
+// What the file at path gives for each key, "def" standing for the default.
+struct Case {
+  const char* section;
+  const char* key;
+  const char* expected;
+};
+template <std::size_t N>
+void ExpectValues(const std::string& path, const Case (&cases)[N]) {
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::GetProfileString(c.section, c.key, "def", path), c.expected) << c.section << "/" << c.key;
+}
+
 TEST(SettingsFile, ReadsValuesAsPrivateProfilesDo) {
   support::TempDir dir;
   std::string path = dir.Write("a.ini",
                                "; comment\r\n[Other]\r\nKey=other\r\n"
                                "[ TaVoKa ]\r\n  FontName =  \"  quoted  \"  \r\nplain=  a b  \r\nempty=\r\n"
                                "single='x'\r\nhalf=\"x\r\n");
-  struct Case {
-    const char* section;
-    const char* key;
-    const char* expected;
-  };
   const Case cases[] = {
       {"tavoka", "fontname", "  quoted  "}, {"TAVOKA", "PLAIN", "a b"},     {"tavoka", "empty", ""},
       {"tavoka", "single", "x"},            {"tavoka", "half", "\"x"},     {"tavoka", "missing", "def"},
       {"other", "key", "other"},            {"nosection", "key", "def"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(platform::GetProfileString(c.section, c.key, "def", path), c.expected) << c.section << "/" << c.key;
+  ExpectValues(path, cases);
   EXPECT_EQ(platform::GetProfileString("tavoka", "key", " def ", dir / "missing.ini"), "def");
 }
 
@@ -43,17 +49,11 @@ TEST(SettingsFile, TheFirstSectionAndTheFirstKeyOfANameWin) {
   std::string path = dir.Write("a.ini",
                                "Loose=before\n[tavoka]\nA=1\na=2\n[other]\nA=3\n[TAVOKA]\nA=4\nB=5\n"
                                "[\x83" "a]\nK=lower\n[\x83" "A]\nK=upper\n");
-  struct Case {
-    const char* section;
-    const char* key;
-    const char* expected;
-  };
   const Case cases[] = {
       {"tavoka", "a", "1"},         {"Tavoka", "B", "def"},        {"other", "a", "3"},
       {"tavoka", "Loose", "def"},   {"\x83" "a", "k", "lower"},     {"\x83" "A", "k", "upper"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(platform::GetProfileString(c.section, c.key, "def", path), c.expected) << c.section << "/" << c.key;
+  ExpectValues(path, cases);
 }
 
 TEST(SettingsFile, EveryLineEndFormReadsTheSameValues) {
