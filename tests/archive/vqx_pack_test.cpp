@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,12 +210,23 @@ TEST(VqxPack, AFailedPackLeavesThePreviousArchiveByteForByte) {
   EXPECT_EQ(LoadEntry(archive.get(), "a.txt"), "first");
 }
 
+// The NUL-ended string at address in a stopped tracee, up to 4095 bytes.
+std::string ReadTraceeString(pid_t pid, std::uint64_t address) {
+  char name[4096] = {};
+  iovec local{name, sizeof name - 1}, remote{reinterpret_cast<void*>(address), sizeof name - 1};
+  // A read may stop at the end of a mapping; what it got is still the string's start.
+  if (process_vm_readv(pid, &local, 1, &remote, 1, 0) <= 0) return {};
+  return name;
+}
+
+// What tracing the packer up to its open found.
+enum class Trace { kUnavailable, kEndedWithoutTheOpen, kSignalled };
+
 // Runs the packer on arguments under ptrace until it opens path, which the writer does as it
 // copies that file into its temporary archive; there it is sent signal and let go. listing is
-// called at that point; returns the packer's wait status, or -1 when it could not be stopped there
-// (a system that forbids tracing, or a kernel without PTRACE_GET_SYSCALL_INFO).
-int SignalPackerAtOpen(const std::vector<std::string>& arguments, const std::string& path, int signal,
-                       const std::function<void()>& listing) {
+// called at that point; status gets the packer's wait status.
+Trace SignalPackerAtOpen(const std::vector<std::string>& arguments, const std::string& path, int signal,
+                         const std::function<void()>& listing, int& status) {
   std::vector<char*> argv{const_cast<char*>(TAVOKA_VQXPACK)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -223,35 +235,33 @@ int SignalPackerAtOpen(const std::vector<std::string>& arguments, const std::str
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0) execv(TAVOKA_VQXPACK, argv.data());
     _exit(127);
   }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return -1;  // stopped at the exec
+  status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return Trace::kUnavailable;  // stopped at the exec
   // An exec of its own (a sanitizer may re-exec the program) then stops as an event, not as a
   // SIGTRAP that would be passed on.
   ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-  const std::string memory = "/proc/" + std::to_string(pid) + "/mem";
-  const int memoryFd = open(memory.c_str(), O_RDONLY | O_CLOEXEC);
   int deliver = 0;
-  bool stopped = false;
   for (;;) {
     ptrace(PTRACE_SYSCALL, pid, nullptr, deliver);
-    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) break;  // ended without opening it
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return Trace::kEndedWithoutTheOpen;
     const bool traceStop = WSTOPSIG(status) == (SIGTRAP | 0x80) || status >> 16 != 0;  // a system call, an event
     deliver = traceStop ? 0 : WSTOPSIG(status);
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
     __ptrace_syscall_info info{};
-    if (deliver || ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) continue;
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) {  // a kernel without it
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return Trace::kUnavailable;
+    }
     if (info.op != PTRACE_SYSCALL_INFO_ENTRY || info.entry.nr != SYS_openat) continue;
-    char name[4096] = {};
-    if (pread(memoryFd, name, sizeof name - 1, static_cast<off_t>(info.entry.args[1])) <= 0 || path != name) continue;
-    stopped = true;
+    if (ReadTraceeString(pid, info.entry.args[1]) != path) continue;
     listing();
     // Pending while the packer is stopped, the signal arrives as the open returns.
     kill(pid, signal);
     ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
     waitpid(pid, &status, 0);
-    break;
+    return Trace::kSignalled;
   }
-  close(memoryFd);
-  return stopped ? status : -1;
 }
 
 TEST(VqxPack, APackStoppedBySignalLeavesTheOldArchiveAndNoTemporaryFile) {
@@ -262,9 +272,11 @@ TEST(VqxPack, APackStoppedBySignalLeavesTheOldArchiveAndNoTemporaryFile) {
     dir.Write("in/a.txt", "a");
     dir.Write("in/b.txt", "b");
     std::vector<std::string> during;
-    const int status = SignalPackerAtOpen({dir / "in", output}, dir / "in/a.txt", signal,
-                                          [&] { during = Listing(dir.Path()); });
-    if (status == -1) GTEST_SKIP() << "the packer cannot be traced here";
+    int status = 0;
+    const Trace trace = SignalPackerAtOpen({dir / "in", output}, dir / "in/a.txt", signal,
+                                           [&] { during = Listing(dir.Path()); }, status);
+    if (trace == Trace::kUnavailable) GTEST_SKIP() << "the packer cannot be traced here";
+    ASSERT_EQ(trace, Trace::kSignalled) << "the packer ended without opening its input, status " << status;
     // Stopped while writing: its temporary file stood beside the archive.
     ASSERT_EQ(during.size(), 3u);
     EXPECT_EQ(during[2].rfind("out.vqx.", 0), 0u) << during[2];
