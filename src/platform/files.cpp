@@ -210,6 +210,16 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 bool RemoveFile(const std::string& nativePath) { return ::unlink(nativePath.c_str()) == 0; }
 
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& nativePath) {
+  File file;
+  if (!file.Open(nativePath, File::Mode::Read)) return std::nullopt;
+  std::int64_t size = file.Size();
+  if (size < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (file.Read(bytes.data(), size) != size) return std::nullopt;
+  return bytes;
+}
+
 bool WriteFileReplacing(const std::string& nativePath, const void* data, std::size_t size) {
   std::string temp = nativePath + ".XXXXXX";
   int fd = ::mkstemp(temp.data());

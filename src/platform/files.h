@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -63,6 +64,8 @@ bool CreateFolder(const std::string& nativePath);
 // Renames, never replacing an existing file; false when to exists or the rename fails.
 bool RenameNoReplace(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& nativePath);
+// Every byte of the file, or nothing when it cannot be opened or read to its end.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& nativePath);
 // Writes the bytes to a temporary file beside nativePath, flushed and closed with every step
 // checked, then renamed over it: a failed or interrupted write leaves the old file whole.
 bool WriteFileReplacing(const std::string& nativePath, const void* data, std::size_t size);

@@ -23,14 +23,11 @@ std::string_view Trim(std::string_view text) {
   return text.substr(begin, end - begin + 1);
 }
 
-// The bytes of the file; a missing file reads as none.
-std::optional<std::string> ReadBytes(const std::string& nativePath) {
-  File file;
-  if (!file.Open(nativePath, File::Mode::Read)) return std::nullopt;
-  std::int64_t size = file.Size();
-  std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0 && file.Read(bytes.data(), size) != size) return std::nullopt;
-  return bytes;
+// The bytes of the file as text; nothing when it cannot be read whole.
+std::optional<std::string> ReadText(const std::string& nativePath) {
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(nativePath);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 // Calls onLine with each line of bytes without its line end: LF, CR LF (with any CRs before it)
@@ -110,7 +107,7 @@ std::optional<std::size_t> FindKey(const std::vector<std::string_view>& lines, S
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::string_view path) : bytes_(ReadBytes(ToNativePath(path)).value_or(std::string{})) {
+ProfileFile::ProfileFile(std::string_view path) : bytes_(ReadText(ToNativePath(path)).value_or(std::string{})) {
   auto less = [](std::string_view a, std::string_view b) { return CompareNoCaseAscii(a, b) < 0; };
   std::set<std::string_view, decltype(less)> sections(less);  // the names seen
   std::optional<std::string_view> current;                    // nullopt: before or in a repeated section
@@ -138,7 +135,10 @@ std::string GetProfileString(std::string_view section, std::string_view key, std
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         std::string_view path) {
   std::string nativePath = ToNativePath(path);
-  std::string old = ReadBytes(nativePath).value_or(std::string{});
+  std::optional<std::string> read = ReadText(nativePath);
+  // A file that is there but cannot be read is not written over with this one key.
+  if (!read && IsFile(nativePath)) return false;
+  const std::string old = read.value_or(std::string{});
   std::vector<std::string_view> lines = SplitLines(old);
   std::string bytes;
   bytes.reserve(old.size() + lines.size() + section.size() + key.size() + value.size() + 16);
@@ -166,9 +166,8 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
     put({"[", section, "]"});
     put({key, "=", value});
   }
-  File file;
-  if (!file.Open(nativePath, File::Mode::Write)) return false;
-  return file.Write(bytes.data(), static_cast<std::int64_t>(bytes.size())) == static_cast<std::int64_t>(bytes.size());
+  // A failed write leaves the old file whole.
+  return WriteFileReplacing(nativePath, bytes.data(), bytes.size());
 }
 
 }  // namespace platform

@@ -18,7 +18,6 @@
 #include "script/game_state.h"
 #include "script/owned_views.h"
 #include "script/script_image.h"
-#include "script/whole_file.h"
 #include "textscript/run_state.h"
 #include "textscript/variables.h"
 
@@ -174,7 +173,7 @@ bool DecodeSave(const std::uint8_t* bytes, std::size_t size) {
 }
 
 bool LoadGame(int slot) {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(SaveSlotPath(slot).c_str());
+  std::optional<std::vector<std::uint8_t>> bytes = platform::ReadWholeFile(platform::ToNativePath(SaveSlotPath(slot)));
   if (bytes && DecodeSave(bytes->data(), bytes->size())) return true;
   DebugPrintf("LoadGame: slot %d cannot be read\n", slot);
   return false;

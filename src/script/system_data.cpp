@@ -8,7 +8,6 @@
 #include "foundation/little_endian.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "script/whole_file.h"
 
 namespace {
 
@@ -101,7 +100,7 @@ bool DecodeSystemData(const std::uint8_t* bytes, std::size_t size, SystemData& d
 }
 
 void LoadSystemDataFile(std::vector<std::string>& sceneFlags, const char* path) {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  std::optional<std::vector<std::uint8_t>> bytes = platform::ReadWholeFile(platform::ToNativePath(path));
   if (!bytes || !DecodeSystemData(bytes->data(), bytes->size(), g_SystemData, sceneFlags, g_SeenCgList))
     WriteSystemDataFile(sceneFlags, path);
 }
