@@ -17,14 +17,9 @@ void BlendTextPixel(std::uint8_t* pixel, int a, std::uint32_t colorref, bool byT
   pixel[3] = static_cast<std::uint8_t>(255 - opacity);
 }
 
-void BlendTextCoverage(std::uint8_t* origin, std::ptrdiff_t pitch, const std::uint8_t* coverage, int coverageStride,
-                       int width, int height, std::uint32_t colorref, bool byTransparency) {
-  const TextStroke stroke{coverage, colorref};
-  BlendTextStrokes(origin, pitch, coverageStride, width, height, &stroke, 1, byTransparency);
-}
-
 void BlendTextStrokes(std::uint8_t* origin, std::ptrdiff_t pitch, int coverageStride, int width, int height,
                       const TextStroke* strokes, int count, bool byTransparency) {
+  if (width <= 0 || height <= 0) return;
   auto form = HasAvx2() ? BlendTextStrokesAvx2 : BlendTextStrokesSse2;
   for (int first = 0; first < count; first += kTextStrokesAPass)
     form(origin, pitch, coverageStride, width, height, strokes + first, std::min(kTextStrokesAPass, count - first),

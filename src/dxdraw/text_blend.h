@@ -13,12 +13,6 @@ namespace DxDraw {
 // o = 255 − T becomes (o × (255 − a) + 255 × a) / 255.
 void BlendTextPixel(std::uint8_t* pixel, int a, std::uint32_t colorref, bool byTransparency);
 
-// BlendTextPixel over a block of width × height pixels from origin (rows pitch bytes apart), at
-// the coverage bytes of a map whose rows are coverageStride bytes apart; pixels of coverage 0 are
-// left alone.
-void BlendTextCoverage(std::uint8_t* origin, std::ptrdiff_t pitch, const std::uint8_t* coverage, int coverageStride,
-                       int width, int height, std::uint32_t colorref, bool byTransparency);
-
 // One coverage map of a block and its colour: the byte of the block's top-left pixel.
 struct TextStroke {
   const std::uint8_t* coverage;
@@ -28,9 +22,10 @@ struct TextStroke {
 // The most strokes one vector pass takes; BlendTextStrokes takes more in several passes.
 constexpr int kTextStrokesAPass = 8;
 
-// BlendTextCoverage of each stroke in turn over the same block, every map coverageStride bytes a
-// row. Since a pixel's blend depends on that pixel alone, each pixel takes all its strokes in
-// order between one load and one store.
+// BlendTextPixel of each stroke in turn over a block of width × height pixels from origin (rows
+// pitch bytes apart), at the coverage bytes of the stroke's map, every map coverageStride bytes a
+// row; pixels of coverage 0 are left alone. Since a pixel's blend depends on that pixel alone,
+// each pixel takes all its strokes in order between one load and one store.
 void BlendTextStrokes(std::uint8_t* origin, std::ptrdiff_t pitch, int coverageStride, int width, int height,
                       const TextStroke* strokes, int count, bool byTransparency);
 

@@ -227,7 +227,7 @@ TEST(TextFont, SetFontMakesBothSizesAndTheScratchImage) {
 
 namespace {
 
-TEST(BlendTextCoverage, EveryLaneMatchesTheSinglePixelArithmetic) {
+TEST(BlendTextStrokes, OneStrokeMatchesTheSinglePixelArithmeticInEveryLane) {
   constexpr int kWidth = 37, kHeight = 11, kStride = 41;  // odd sizes: groups of four and a tail
   std::vector<std::uint8_t> image(4 * kWidth * kHeight), coverage(kStride * kHeight);
   std::uint32_t seed = 12345;
@@ -236,8 +236,8 @@ TEST(BlendTextCoverage, EveryLaneMatchesTheSinglePixelArithmetic) {
   for (std::uint8_t& a : coverage) a = next() % 3 == 0 ? 0 : static_cast<std::uint8_t>(next() % 255 + 1);
   for (bool byTransparency : {true, false}) {
     std::vector<std::uint8_t> blended = image, expected = image;
-    DxDraw::BlendTextCoverage(blended.data(), 4 * kWidth, coverage.data(), kStride, kWidth, kHeight, 0x8040C0,
-                              byTransparency);
+    const DxDraw::TextStroke stroke{coverage.data(), 0x8040C0};
+    DxDraw::BlendTextStrokes(blended.data(), 4 * kWidth, kStride, kWidth, kHeight, &stroke, 1, byTransparency);
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x)
         if (int a = coverage[y * kStride + x])
