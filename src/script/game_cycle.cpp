@@ -67,8 +67,8 @@ int PlayCycle(ScriptStateGroup_App& group, int mode) {
 
 }  // namespace
 
-int RunResultOfRequest(const ScriptException& request, int otherwise) {
-  switch (request.code) {
+int RunResultOfRequest(int requestCode, int otherwise) {
+  switch (requestCode) {
     case 0: return 1;
     case 1: return g_LoadRequestSlot + 2;
     default: return otherwise;
@@ -116,7 +116,7 @@ int RunGameCycle(const char* scriptName, int mode) {
   } catch (const ScriptException& request) {
     // A request served outside the run loop (by a screen or the load) still ends the cycle in
     // order, the system data written.
-    result = RunResultOfRequest(request, result);
+    result = RunResultOfRequest(request.code, result);
   }
   group.WriteSystemData();
   group.ClearSceneFlags();

@@ -14,7 +14,7 @@ int RunGameCycle(const char* scriptName, int mode);
 
 // The cycle's result for a menu request that ends a run: 1 (a new cycle at the title) for
 // request 0, the load slot + 2 for request 1; any other request leaves otherwise.
-int RunResultOfRequest(const ScriptException& request, int otherwise);
+int RunResultOfRequest(int requestCode, int otherwise);
 
 // The whole file from g_ScriptArchive, NUL-terminated; the caller frees it with delete[]. Throws
 // ExceptionHandle ("script/scr_gui", 3031) "Script: file not found '%s'".

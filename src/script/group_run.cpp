@@ -48,7 +48,7 @@ void StopStreams() {
 }
 
 // The base run's 1 and 2 stand for the requests 0 and 1 that ended it.
-int MapRunResult(int result) { return result == 0 ? 0 : RunResultOfRequest(ScriptException{result - 1}, 0); }
+int MapRunResult(int result) { return result == 0 ? 0 : RunResultOfRequest(result - 1, 0); }
 
 }  // namespace
 
@@ -149,7 +149,7 @@ int ScriptStateGroup_App::Run(int page) {
   } catch (const ScriptException& request) {
     // A menu request served by this last frame is the run's result, so that the cycle still
     // writes the system data.
-    result = RunResultOfRequest(request, result);
+    result = RunResultOfRequest(request.code, result);
   }
   return result;
 }
