@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <fstream>
 #include <sstream>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -114,19 +110,8 @@ TEST(SettingsFile, AWriteThatFailsLeavesTheOldFileWhole) {
   support::TempDir dir;
   const std::string old = "[tavoka]\r\nFullScreen=1\r\nMainVolume=7\r\n";
   std::string path = dir.Write("a.ini", old);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The new file cannot grow past 8 bytes.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{8, 8};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(platform::WriteProfileString("tavoka", "SkipFrame", "3", path) ? 0 : 3);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(support::WriteUnderFileSizeLimit(8, [&] { return platform::WriteProfileString("tavoka", "SkipFrame", "3", path); }),
+            false);
   EXPECT_EQ(ReadAll(path), old);
 }
 

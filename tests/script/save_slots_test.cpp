@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "dxdraw/surface.h"
 #include "foundation/little_endian.h"
 #include "script/game_state.h"
+#include "support/file_size_limit.h"
 #include "support/image_writer.h"
 #include "support/temp_dir.h"
 #include "save_fixture.h"
@@ -227,18 +227,7 @@ TEST_F(SaveSlotsTest, AQuickSaveThatCannotMakeRoomFails) {
 TEST_F(SaveSlotsTest, ASaveCutShortLeavesTheOldSlot) {
   ASSERT_EQ(SaveToSlot(8, "old"), 1);
   std::string old = ReadAll(Slot(8));
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{30000, 30000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(SaveToSlot(8, "new") == 0 ? 0 : 3);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);  // reported as a failure
+  EXPECT_EQ(support::WriteUnderFileSizeLimit(30000, [] { return SaveToSlot(8, "new") != 0; }), false);
   EXPECT_EQ(ReadAll(Slot(8)), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work_ / "save"), {}), 1);
 }

@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -137,18 +133,7 @@ TEST_F(SystemDataTest, NamesWithoutNulAreCutAndStringsOfAnyLengthAreRead) {
 TEST_F(SystemDataTest, AFailedWriteLeavesTheOldFileWhole) {
   ASSERT_TRUE(WriteSystemDataFile({"OLD"}, path_.c_str()));
   std::string old = ReadAll(path_);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{1000, 1000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(WriteSystemDataFile({"NEW"}, path_.c_str()) ? 0 : 3);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(support::WriteUnderFileSizeLimit(1000, [&] { return WriteSystemDataFile({"NEW"}, path_.c_str()); }), false);
   EXPECT_EQ(ReadAll(path_), old);
   auto entries = std::distance(std::filesystem::directory_iterator(dir_.Path()), {});
   EXPECT_EQ(entries, 1);  // no temporary file left behind
