@@ -42,7 +42,6 @@ int BannerTextX(const char* text) {
 void ShowBanner(const char* text, int ms) {
   SpriteFrame frame{584, 42, 0, 0, RECT{72, 240, 656, 282}, 0};
   ViewPtr<DxDraw::DxSprite> plate(new DxDraw::DxSprite(g_SystemImage, &frame, 0x10002));
-  plate->params.flags = 0x10002;
   plate->params.level = 128;
   plate->SetPos(108, 340);
   g_Screen->AddChild(plate.get());

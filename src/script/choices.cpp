@@ -177,7 +177,10 @@ ScriptStateNode* ScriptStateNode_App::ExecuteSel() {
   int chosen = -1;
   {
     QuestionBox box(g_SceneLayers[kTopLayer], static_cast<int>(choices.size()));
-    for (const Choice& c : choices) box.Print(c.x, c.y, c.text.c_str(), kChoiceWhite);
+    auto printAll = [&] {
+      for (const Choice& c : choices) box.Print(c.x, c.y, c.text.c_str(), kChoiceWhite);
+    };
+    printAll();
     auto paint = [&](int i, std::uint32_t colour) {
       box.Reprint(choices[i].x, choices[i].y, choices[i].width, choices[i].text.c_str(), colour);
     };
@@ -187,7 +190,7 @@ ScriptStateNode* ScriptStateNode_App::ExecuteSel() {
     for (;;) {
       WaitFrame();
       if (box.FollowFontChange()) {
-        for (const Choice& c : choices) box.Print(c.x, c.y, c.text.c_str(), kChoiceWhite);
+        printAll();
         shown = -1;
         hover.Reset();
       }

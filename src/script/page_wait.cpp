@@ -96,7 +96,6 @@ bool PlayerWaitNeeded(int page) {
 ViewPtr<DxDraw::DxSprite> MakeWaitCursor() {
   SpriteFrame frame{24, 24, 0, 0, RECT{752, 408, 776, 432}, 0};
   auto* cursor = new DxDraw::DxSprite(g_SystemImage, &frame, 0x10000);
-  cursor->params.flags = 0x10000;
   cursor->SetPos(752, 160);
   g_MessageWindow->AddChild(cursor);
   return ViewPtr<DxDraw::DxSprite>(cursor);

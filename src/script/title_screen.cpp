@@ -7,6 +7,7 @@
 #include "script/sound_helpers.h"
 #include "script/system_data.h"
 #include "script/title_screens.h"
+#include "script/title_sub_menu.h"
 #include "script/title_sub_screens.h"
 #include "script/message_window.h"
 #include "sound/sound.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int kButtonCount = 6;
-constexpr int kButtonWidth = 248;
-constexpr int kButtonHeight = 40;
 constexpr int kButtonSpacing = 48;
 constexpr int kFadeStep = 17;
 
@@ -42,8 +41,8 @@ class Title {
     SpriteFrame whole = FrameOf({0, 0, 800, 600});
     background_ = sprites_.Add(picture_.get(), &whole, kSpriteBrightness);
     for (int i = 0; i < kButtonCount; ++i) {
-      rects_[i] = RECT{g_TitleMenuPos.x, g_TitleMenuPos.y + kButtonSpacing * i, g_TitleMenuPos.x + kButtonWidth,
-                       g_TitleMenuPos.y + kButtonSpacing * i + kButtonHeight};
+      rects_[i] = RECT{g_TitleMenuPos.x, g_TitleMenuPos.y + kButtonSpacing * i, g_TitleMenuPos.x + kTitleButtonWidth,
+                       g_TitleMenuPos.y + kButtonSpacing * i + kTitleButtonHeight};
       buttons_[i] = sprites_.Add(picture_.get(), &kNormal[i], kSpriteBrightness, rects_[i].left, rects_[i].top);
     }
     hover_.Reset();

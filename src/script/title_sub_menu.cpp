@@ -4,19 +4,12 @@
 #include "app/input_state.h"
 #include "script/game_state.h"
 
-namespace {
-
-constexpr int kButtonWidth = 248;
-constexpr int kButtonHeight = 40;
-
-}  // namespace
-
 TitleSubMenu::TitleSubMenu(DxDraw::DxSurface* titlePicture, const TitleSubMenuButton* buttons, int count) {
   for (int i = 0; i < count; ++i) {
     normalFrames_.push_back(FrameOf(buttons[i].normal));
     hoverFrames_.push_back(FrameOf(buttons[i].hover));
     int x = g_TitleMenuPos.x, y = g_TitleMenuPos.y + buttons[i].yOffset;
-    rects_.push_back(RECT{x, y, x + kButtonWidth, y + kButtonHeight});
+    rects_.push_back(RECT{x, y, x + kTitleButtonWidth, y + kTitleButtonHeight});
   }
   // The looks point into the frame lists, which no longer grow.
   for (int i = 0; i < count; ++i) {

@@ -6,6 +6,10 @@
 
 #include "script/screen_sprites.h"
 
+// The size of every button of the title and its sub-menus.
+constexpr int kTitleButtonWidth = 248;
+constexpr int kTitleButtonHeight = 40;
+
 struct TitleSubMenuButton {
   int yOffset;  // below g_TitleMenuPos
   RECT normal, hover;  // sources in the title picture
