@@ -19,6 +19,7 @@
 #include "app/shell_state.h"
 #include "app/win_app.h"
 #include "dxdraw/screen_surface.h"
+#include "platform/files.h"
 #include "dxdraw/surface.h"
 #include "platform/audio_fake.h"
 #include "platform/clock.h"
@@ -53,8 +54,7 @@ constexpr int kMenuX = 644;
 int MenuY(int row) { return 300 + 48 * row; }
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  return platform::ReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
 }
 
 // The 1-based line of the converted scenario that holds text.

@@ -21,14 +21,6 @@
 
 namespace {
 
-std::vector<DxDraw::DxSprite*> Sprites() {
-  std::vector<DxDraw::DxSprite*> sprites;
-  for (ssView* child = g_Screen->GetFirstChild(); child; child = child->GetNext())
-    if (auto* sprite = dynamic_cast<DxDraw::DxSprite*>(child); sprite && sprite != g_Screen->cursorSprite)
-      sprites.push_back(sprite);
-  return sprites;
-}
-
 class DialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,7 +56,7 @@ TEST_F(DialogsTest, TheConfigurationMenuOpensTheThreeDialogsWithTheButtonInItsNo
   Picture title = LoadScreenPicture("title/title");
   std::vector<long> firstButtonTop;
   onOpen_ = [&](const std::string&) {
-    for (DxDraw::DxSprite* sprite : Sprites()) {
+    for (DxDraw::DxSprite* sprite : support::ScreenSprites()) {
       SpriteFrame frame;
       sprite->GetSourceRect(&frame);
       firstButtonTop.push_back(frame.source.top);
@@ -79,7 +71,7 @@ TEST_F(DialogsTest, TheConfigurationMenuOpensTheThreeDialogsWithTheButtonInItsNo
   // Under each dialog every button shows its normal look, the one clicked too.
   EXPECT_EQ(firstButtonTop, (std::vector<long>{608, 656, 704, 848, 608, 656, 704, 848, 608, 656, 704, 848}));
   ExpectEveryGlyph();
-  EXPECT_TRUE(Sprites().empty());
+  EXPECT_TRUE(support::ScreenSprites().empty());
 }
 
 TEST_F(DialogsTest, TheDebugWindowAndTheSaveDialogShowEveryCharacterOfTheirTexts) {

@@ -63,9 +63,7 @@ SpriteLook Look(int x, int y, int w, int h, bool shown = true) { return {RECT{x,
 // The sprites on the screen, first to last: the background, the thumbnails, exit, prev, next.
 std::vector<SpriteLook> ScreenLooks() {
   std::vector<SpriteLook> looks;
-  for (ssView* child = g_Screen->GetFirstChild(); child; child = child->GetNext()) {
-    auto* sprite = dynamic_cast<DxDraw::DxSprite*>(child);
-    if (!sprite || sprite == g_Screen->cursorSprite) continue;
+  for (DxDraw::DxSprite* sprite : support::ScreenSprites()) {
     SpriteFrame frame;
     sprite->GetSourceRect(&frame);
     looks.push_back({frame.source, sprite->IsShown()});

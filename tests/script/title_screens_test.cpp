@@ -15,15 +15,7 @@
 namespace {
 
 using support::GameHarness;
-
-// The sprites the screen has added to g_Screen, first to last.
-std::vector<DxDraw::DxSprite*> ScreenSprites() {
-  std::vector<DxDraw::DxSprite*> sprites;
-  for (ssView* child = g_Screen->GetFirstChild(); child; child = child->GetNext())
-    if (auto* sprite = dynamic_cast<DxDraw::DxSprite*>(child); sprite && sprite != g_Screen->cursorSprite)
-      sprites.push_back(sprite);
-  return sprites;
-}
+using support::ScreenSprites;
 
 // Consecutive equal values folded into one, with how many steps each lasted.
 struct LevelRun {

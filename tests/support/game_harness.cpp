@@ -13,6 +13,7 @@
 #include "archive/archive.h"
 #include "dxdraw/matrix.h"
 #include "dxdraw/screen_surface.h"
+#include "dxdraw/sprite.h"
 #include "foundation/act.h"
 #include "foundation/exception.h"
 #include "platform/input.h"
@@ -220,6 +221,14 @@ void GameHarness::PullAudio(int frames) {
 std::uint32_t GameHarness::ScreenPixel(int x, int y) const {
   const std::uint8_t* pixel = g_Screen->backSurface->PixelAddress(x, y);
   return static_cast<std::uint32_t>(pixel[2]) << 16 | static_cast<std::uint32_t>(pixel[1]) << 8 | pixel[0];
+}
+
+std::vector<DxDraw::DxSprite*> ScreenSprites() {
+  std::vector<DxDraw::DxSprite*> sprites;
+  for (ssView* child = g_Screen->GetFirstChild(); child; child = child->GetNext())
+    if (auto* sprite = dynamic_cast<DxDraw::DxSprite*>(child); sprite && sprite != g_Screen->cursorSprite)
+      sprites.push_back(sprite);
+  return sprites;
 }
 
 }  // namespace support

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio_fake.h"
 #include "platform/clock.h"
@@ -21,6 +22,9 @@ class ScriptStateGroup_App;
 struct MainWindow;
 struct IArchive;
 struct ACT;
+namespace DxDraw {
+class DxSprite;
+}
 
 namespace support {
 
@@ -101,5 +105,8 @@ class GameHarness {
 
   static int StepProc(ACT* act, int message, std::intptr_t, std::intptr_t);
 };
+
+// The sprites a screen has added to g_Screen, first to last (the mouse cursor left out).
+std::vector<DxDraw::DxSprite*> ScreenSprites();
 
 }  // namespace support

@@ -10,6 +10,8 @@ xvfb_game_begin() {
   local script=$1
   shift
   if [ -z "${DISPLAY:-}" ]; then
+    source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/deps.sh"
+    tavoka_install_deps "${TAVOKA_XVFB_PACKAGES[@]}"
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$script" "$@"
   fi
   game=$(realpath "$1")
