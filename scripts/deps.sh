@@ -12,11 +12,14 @@ TAVOKA_PACKAGES=(
   libpixman-1-dev
   espeak-ng
 )
+# What the scripts that play the game under Xvfb with real X input need besides.
+TAVOKA_XVFB_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
 
+# Installs TAVOKA_PACKAGES and any packages given as arguments.
 tavoka_install_deps() {
   local missing=()
   local p
-  for p in "${TAVOKA_PACKAGES[@]}"; do
+  for p in "${TAVOKA_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
