@@ -203,11 +203,12 @@ TEST(LoadJpegFromMemory, ScansAreCountedAsTheFileIsRead) {
     const char* name;
     std::string file;
     bool refused;  // by the scan limit
+    bool mustDecode;
   };
   const Case cases[] = {
-      {"64 scans", ManyEmptyScans(64, 64), false},
-      {"65 scans", ManyEmptyScans(65, 64), true},
-      {"start-of-scan bytes in a segment", real, false},
+      {"64 scans", ManyEmptyScans(64, 64), false, false},
+      {"65 scans", ManyEmptyScans(65, 64), true, false},
+      {"start-of-scan bytes in a segment", real, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,7 +217,9 @@ TEST(LoadJpegFromMemory, ScansAreCountedAsTheFileIsRead) {
     bool refused = false;
     for (const auto& box : boxes.Boxes()) refused |= box.text.find("exceeds the limit") != std::string::npos;
     EXPECT_EQ(refused, c.refused);
-    if (c.file == real) EXPECT_TRUE(decoded);
+    if (c.mustDecode) {
+      EXPECT_TRUE(decoded);
+    }
   }
 }
 
