@@ -1,5 +1,4 @@
-// Reads arbitrary bytes as tavoka.ini and as a response file of the command line, from a file
-// in memory.
+// Reads arbitrary bytes as tavoka.ini, from a file in memory.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,10 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const support::MemoryFile file("tavoka_settings_fuzz");
   if (!file.Hold(data, size)) return 0;
-  g_CmdLine = "tavoka";
+  g_CmdLine = "tavoka";  // the settings' Options are added to it
   ReadSettings(file.Path());
-  CmdLine line("@" + file.Path());
-  while (line.NextArg()) {
-  }
   return 0;
 }

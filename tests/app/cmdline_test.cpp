@@ -43,7 +43,9 @@ TEST(CmdLine, Tokens) {
 
 TEST(CmdLine, ResponseFilesStandInPlaceOfTheirName) {
   support::TempDir dir;
-  std::string file = dir.Write("args.txt", "  -W\r\n\n\t\"two words\" -O\\\"x\n@nested \"open\nlast");
+  constexpr std::string_view kArgs = "  -W\r\n\n\t\"two words\" -O\\\"x\n@nested \"open\nlast";
+  support::AddFuzzSeed("cmdline_response", "args", kArgs);
+  std::string file = dir.Write("args.txt", kArgs);
   EXPECT_EQ(Args("first @" + file + " after"),
             (std::vector<std::string>{"first", "-W", "two words", "-O\"x", "@nested", "open", "last", "after"}));
   std::string empty = dir.Write("empty.txt", " \n ");
