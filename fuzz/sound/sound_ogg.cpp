@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // of a damaged stream mostly sets the decoder up anew, which is most of the time an input
     // takes: a block is at most half the stream, so that the loop comes round within the blocks,
     // and at most 4 KB. The blocks stop after the one that rewound: a stream shorter than a block
-    // rewinds in every block, and one of no length (a damaged one) at the start of every block
-    // after the first.
+    // rewinds in every block. One of no length (a damaged one, mostly) goes on to a second block,
+    // which starts on the ended loop; it is never sought, since nothing of it is decoded.
     std::uint32_t block = std::min<std::uint32_t>(slot.block, 1u << 12);
     if (slot.total / 2 >= 4) block = std::min(block, slot.total / 2 & ~3u);
     if (block >= 4) {

@@ -71,7 +71,9 @@ bool CStreamControl_Ogg::Open(const char* name) {
 }
 
 bool CStreamControl_Ogg::Rewind(StreamSlot*) {
-  ov_pcm_seek(&m_state->file, 0);
+  // A stream of no length is never decoded (its slot has nothing to fill), so there is nothing to
+  // go back to; and a seek in a damaged one can set the decoder up anew, once per link it crosses.
+  if (m_length > 0) ov_pcm_seek(&m_state->file, 0);
   return true;
 }
 

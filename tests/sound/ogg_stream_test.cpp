@@ -188,6 +188,52 @@ TEST(CStreamControl_Ogg, ADamagedStreamEndsItsDataInsteadOfSpinning) {
   }
 }
 
+// A file reader that counts what the decoder asks of it.
+class CountingReader : public CStreamObject<IStreamReader> {
+ public:
+  CountingReader() : file_(CreateStreamFileReader()) {}
+  ~CountingReader() override { file_->Release(); }
+  bool Open(const char* name) override { return file_->Open(name); }
+  bool Close() override { return file_->Close(); }
+  std::uint32_t Read(void* buffer, std::uint32_t count) override {
+    ++calls;
+    return file_->Read(buffer, count);
+  }
+  std::uint32_t Seek(std::int32_t offset, int origin) override {
+    ++calls;
+    return file_->Seek(offset, origin);
+  }
+  std::uint32_t Tell() override { return file_->Tell(); }
+  std::uint64_t GetSize() override { return file_->GetSize(); }
+
+  int calls = 0;
+
+ private:
+  IStreamReader* file_;
+};
+
+TEST(CStreamControl_Ogg, ALoopOfNoLengthPlaysSilenceWithoutTouchingTheFile) {
+  SetStreamSize(1);
+  support::TempDir dir;
+  WorkingFolder working(dir.Path());
+  dir.Write("empty.ogg", support::EncodeOggVorbis(2, 44100, {}));
+  auto* reader = new CountingReader;
+  IStreamControl* control = CreateOggStreamControl(reader);
+  ASSERT_TRUE(control->Open("empty.ogg"));
+  EXPECT_EQ(control->GetLength(), 0u);
+  StreamSlot slot;
+  control->SetupSlot(&slot);
+  slot.flags |= kStreamLoop;
+  int afterOpen = reader->calls;
+  std::vector<std::uint8_t> block(slot.block, 0x5A);
+  for (int fill = 0; fill < 3; ++fill) {
+    control->Fill(&slot, block.data(), slot.block);
+    EXPECT_EQ(block, std::vector<std::uint8_t>(slot.block, 0)) << fill;
+  }
+  EXPECT_EQ(reader->calls, afterOpen);  // nothing to decode, so nothing to go back to
+  control->Release();
+}
+
 class PlayOggTest : public SoundEngineTest {
  protected:
   void SetUp() override {
