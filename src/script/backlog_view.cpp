@@ -78,10 +78,8 @@ class BacklogView {
   void Run() {
     for (;;) {
       WaitFrame();
-      if (g_SettingsDirty & kDirtyFont) {
+      if (fontChange_.Take()) {
         SetFont();
-        g_SettingsDirty &= ~kDirtyFont;
-        fontChanged_ = true;
         Draw();
       }
       POINT pointer{g_Input.mouseX, g_Input.mouseY};
@@ -110,7 +108,6 @@ class BacklogView {
 
   ~BacklogView() {
     StopStream(GetStreamId(kVoiceChannel));
-    if (fontChanged_) g_SettingsDirty |= kDirtyFont;
   }
 
  private:
@@ -204,7 +201,7 @@ class BacklogView {
   int boxY_ = kBacklogScrollTop;
   bool dragging_ = false;
   int grab_ = 0;
-  bool fontChanged_ = false;
+  FontChangeFollower fontChange_;
 };
 
 }  // namespace

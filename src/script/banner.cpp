@@ -52,18 +52,11 @@ void ShowBanner(const char* text, int ms) {
   PrintBanner(view.get(), text);
 
   // The font-changed bit goes back for the message window however the banner ends.
-  struct FontBit {
-    bool cleared = false;
-    ~FontBit() {
-      if (cleared) g_SettingsDirty |= kDirtyFont;
-    }
-  } fontBit;
+  FontChangeFollower fontChange;
   do {
     WaitFrame();
-    if (g_SettingsDirty & kDirtyFont) {
+    if (fontChange.Take()) {
       SetBannerFont(view.get());
-      g_SettingsDirty &= ~kDirtyFont;
-      fontBit.cleared = true;
       PrintBanner(view.get(), text);
     }
   } while (g_Input.held != 0);

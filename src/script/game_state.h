@@ -70,6 +70,29 @@ inline constexpr unsigned kDirtyTextSkip1 = 0x4;
 inline constexpr unsigned kDirtyTextSkip2 = 0x8;
 inline constexpr unsigned kDirtyFont = 0x10;
 
+// A screen that follows font changes while it is up takes the font bit as it re-makes its own
+// font, and gives it back when it leaves, so the message window re-makes its font too.
+class FontChangeFollower {
+ public:
+  FontChangeFollower() = default;
+  ~FontChangeFollower() {
+    if (taken_) g_SettingsDirty |= kDirtyFont;
+  }
+  FontChangeFollower(const FontChangeFollower&) = delete;
+  FontChangeFollower& operator=(const FontChangeFollower&) = delete;
+
+  // True, with the bit taken, when the settings changed the font since the last call.
+  bool Take() {
+    if (!(g_SettingsDirty & kDirtyFont)) return false;
+    g_SettingsDirty &= ~kDirtyFont;
+    taken_ = true;
+    return true;
+  }
+
+ private:
+  bool taken_ = false;
+};
+
 // Text speeds (sound_helpers): percent of the window's 10 ms character delay, and the automatic
 // reading value.
 extern int g_MessageSpeed;

@@ -24,17 +24,11 @@ QuestionBox::QuestionBox(ssGroup* parent, int lines) {
   parent->AddChild(text_.get());
 }
 
-QuestionBox::~QuestionBox() {
-  if (fontChanged_) g_SettingsDirty |= kDirtyFont;
-}
-
 void QuestionBox::MakeFont() { text_->SetFont(32, 0, g_GameSettings.FontName.c_str()); }
 
 bool QuestionBox::FollowFontChange() {
-  if (!(g_SettingsDirty & kDirtyFont)) return false;
+  if (!fontChange_.Take()) return false;
   MakeFont();
-  g_SettingsDirty &= ~kDirtyFont;
-  fontChanged_ = true;
   text_->Clear(0);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "script/game_state.h"
 #include "script/owned_views.h"
 
 class ssGroup;
@@ -18,8 +19,6 @@ class DxMessView2;
 class QuestionBox {
  public:
   QuestionBox(ssGroup* parent, int lines);
-  // A font changed while the box was up is left marked, so the message window re-makes its own.
-  ~QuestionBox();
   QuestionBox(const QuestionBox&) = delete;
   QuestionBox& operator=(const QuestionBox&) = delete;
 
@@ -35,5 +34,6 @@ class QuestionBox {
 
   ViewPtr<DxDraw::DxSprite> frame_;
   ViewPtr<TextScript::DxMessView2> text_;  // goes before the frame
-  bool fontChanged_ = false;
+  // A font changed while the box was up is left marked, so the message window re-makes its own.
+  FontChangeFollower fontChange_;
 };
