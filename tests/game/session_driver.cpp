@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/act.h"
 #include "foundation/exception.h"
 #include "platform/text.h"
 #include "script/choices.h"
@@ -27,19 +26,10 @@ constexpr int kNeutralX = 400, kNeutralY = 300;
 }  // namespace
 
 SessionDriver::SessionDriver(InputFeed& feed, platform::FakeAudioBackend& audio) : feed_(feed), audio_(audio) {
-  act_ = MakeACT(&SessionDriver::Proc, reinterpret_cast<std::intptr_t>(this));
-  AttachACT(15, act_);
+  feed_.AfterEachStep([this](int) { OnStep(); });
 }
 
-SessionDriver::~SessionDriver() {
-  if (act_ && act_->callback == &SessionDriver::Proc && act_->param == reinterpret_cast<std::intptr_t>(this))
-    FreeACT(act_);
-}
-
-int SessionDriver::Proc(ACT* act, int message, std::intptr_t, std::intptr_t) {
-  if (message == ACTMSG_RUN) reinterpret_cast<SessionDriver*>(act->param)->OnStep();
-  return 0;
-}
+SessionDriver::~SessionDriver() { feed_.AfterEachStep({}); }
 
 bool SessionDriver::InScene() { return g_SceneGroup && g_RunningGroup && g_RunningGroup->current; }
 

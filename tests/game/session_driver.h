@@ -1,4 +1,4 @@
-// Plays the real program headless: an ACT on root 15 that, after the input feed, pulls the fake
+// Plays the real program headless: at the end of each of the input feed's steps it pulls the fake
 // audio on, notes what the game shows (the page waits, the last message line) and works through
 // a list of actions, each waiting for its moment. Between them an optional click-through taps the
 // left button every few steps at a point that also answers choices and the route select by plan.
@@ -15,8 +15,6 @@
 
 #include "platform/audio_fake.h"
 #include "support/input_feed.h"
-
-struct ACT;
 
 namespace support {
 
@@ -57,14 +55,12 @@ class SessionDriver {
   const std::set<int>& PagesShown() const { return pages_; }
 
  private:
-  static int Proc(ACT* act, int message, std::intptr_t, std::intptr_t);
   void OnStep();
   void ClickThroughStep();
   void ClickThroughTarget(int& x, int& y) const;
 
   InputFeed& feed_;
   platform::FakeAudioBackend& audio_;
-  ACT* act_ = nullptr;
   std::vector<Action> actions_;
   std::size_t next_ = 0;
   int armedAt_ = 0;

@@ -26,6 +26,7 @@
 #include "sound/sound_state.h"
 #include "support/image_writer.h"
 #include "support/ogg_writer.h"
+#include "support/shell_frames.h"
 #include "textscript/run_state.h"
 #include "textscript/variables.h"
 
@@ -68,15 +69,8 @@ void ResetGameGlobals() {
 
 GameHarness::GameHarness(std::uint32_t msPerStep) {
   CreateMatrixStack(128);
-  InitACT();
-  platform::ResetInputDevices();
-  platform::SetPointerPosition(0, 0, true);
-  InitDirectInput(InputConfig{});
-  InitTasks();
-  g_MenuRequest = 0;
+  BeginShellFrames(0, 0);
   g_QuitRequested = false;
-  g_AppActive = true;
-  g_SkipFrame = 1;
 
   window_ = CreateMainWindow();
   g_RootGroup = new DrawGroup;
@@ -86,11 +80,9 @@ GameHarness::GameHarness(std::uint32_t msPerStep) {
   g_RootGroup->AddChild(screen);
   if (window_) window_->app->m_Screen = screen;
 
-  SetFramePacing(false);
   InstallRunLoopHooks();
   feed_ = std::make_unique<InputFeed>(&clock_, msPerStep);
-  stepAct_ = MakeACT(&GameHarness::StepProc, reinterpret_cast<std::intptr_t>(this));
-  AttachACT(15, stepAct_);
+  feed_->AfterEachStep([this](int step) { AfterStep(step); });
 
   SoundConfig config;
   config.streamSize = 1;
@@ -126,25 +118,19 @@ GameHarness::~GameHarness() {
   g_Menu = nullptr;
   g_App = nullptr;
   TextScript::SetRunLoopHooks(TextScript::RunLoopHooks{nullptr, nullptr});
-  SetFramePacing(true);
-  FreeAllACTs();
+  EndShellFrames();
   FreeMatrixStack();
 }
 
-int GameHarness::StepProc(ACT* act, int message, std::intptr_t, std::intptr_t) {
-  if (message != ACTMSG_RUN) return 0;
-  auto* harness = reinterpret_cast<GameHarness*>(act->param);
-  int step = harness->feed_->steps();
-  if (harness->clickThrough_) {
-    if (harness->clickWithButton_)
+void GameHarness::AfterStep(int step) {
+  if (clickThrough_) {
+    if (clickWithButton_)
       platform::SetMouseButton(0, step % 2 == 1);
     else
       platform::SetKeyDown(platform::dik::kReturn, step % 2 == 1);
   }
-  if (harness->hook_) harness->hook_(step);
-  if (harness->stepLimit_ && step > harness->stepLimit_)
-    ThrowException("harness", step, 0, nullptr, "more than %d frame steps", harness->stepLimit_);
-  return 0;
+  if (hook_) hook_(step);
+  if (stepLimit_ && step > stepLimit_) ThrowException("harness", step, 0, nullptr, "more than %d frame steps", stepLimit_);
 }
 
 void GameHarness::ClickThroughAt(int x, int y) {

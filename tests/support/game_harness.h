@@ -21,7 +21,6 @@
 class ScriptStateGroup_App;
 struct MainWindow;
 struct IArchive;
-struct ACT;
 namespace DxDraw {
 class DxSprite;
 }
@@ -101,9 +100,8 @@ class GameHarness {
   bool clickThrough_ = false;
   bool clickWithButton_ = false;
   int stepLimit_ = 20000;
-  ACT* stepAct_ = nullptr;
 
-  static int StepProc(ACT* act, int message, std::intptr_t, std::intptr_t);
+  void AfterStep(int step);
 };
 
 // The sprites a screen has added to g_Screen, first to last (the mouse cursor left out).

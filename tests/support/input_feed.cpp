@@ -23,6 +23,7 @@ int InputFeed::Proc(ACT* act, int message, std::intptr_t, std::intptr_t) {
   ++feed->steps_;
   if (feed->clock_) feed->clock_->Advance(feed->msPerStep_);
   feed->Apply(feed->steps_ + 1);
+  if (feed->afterStep_) feed->afterStep_(feed->steps_);
   return 0;
 }
 

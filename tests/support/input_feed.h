@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -30,6 +31,9 @@ class InputFeed {
   InputFeed& Click(int step, int button = 0);
 
   int steps() const { return steps_; }
+  // Called at the end of every step with its number, once the next step's input is in place;
+  // a later call replaces the hook.
+  void AfterEachStep(std::function<void(int step)> hook) { afterStep_ = std::move(hook); }
 
  private:
   struct Event {
@@ -46,6 +50,7 @@ class InputFeed {
   std::uint32_t msPerStep_;
   int steps_ = 0;
   std::map<int, std::vector<Event>> events_;
+  std::function<void(int)> afterStep_;
   ACT* act_ = nullptr;
 };
 

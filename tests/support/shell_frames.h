@@ -1,7 +1,9 @@
 // The shell made ready to run frame steps headless: a fresh ACT table, input devices with the
-// pointer over the window, the script task slots, no menu request, an active window, every frame
-// drawn and no pacing. The test gives the root group and the screen.
+// pointer over the window at (x, y), the script task slots, no menu request, an active window,
+// every frame drawn and no pacing. The test gives the root group and the screen.
 #pragma once
+
+#include <cstdint>
 
 #include "app/frame.h"
 #include "app/input_state.h"
@@ -13,10 +15,10 @@
 
 namespace support {
 
-inline void BeginShellFrames() {
+inline void BeginShellFrames(std::int32_t x = 10, std::int32_t y = 10) {
   InitACT();
   platform::ResetInputDevices();
-  platform::SetPointerPosition(10, 10, true);
+  platform::SetPointerPosition(x, y, true);
   InitDirectInput(InputConfig{});
   InitTasks();
   g_MenuRequest = 0;
