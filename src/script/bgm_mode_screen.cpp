@@ -1,17 +1,10 @@
 // The BGM mode screen: four tracks and an exit over one picture, the hovered one lit.
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 #include "app/frame.h"
 #include "app/input_state.h"
-#include "app/shell_state.h"
-#include "dxdraw/menu_hover.h"
-#include "dxdraw/screen_surface.h"
-#include "dxdraw/sprite.h"
 #include "script/banner.h"
-#include "script/owned_views.h"
-#include "script/script_image.h"
+#include "script/screen_sprites.h"
 #include "script/sound_helpers.h"
 #include "sound/sound.h"
 
@@ -33,28 +26,19 @@ constexpr Item kItemTable[kItems] = {
     {721, 536, {608, 608, 656, 656}, {721, 536, 769, 584}},
 };
 
-using SpritePtr = ViewPtr<DxDraw::DxSprite>;
-
-SpritePtr AddSprite(DxDraw::DxSurface* picture, const RECT& source, int x, int y) {
-  SpriteFrame frame{static_cast<std::uint16_t>(source.right - source.left),
-                    static_cast<std::uint16_t>(source.bottom - source.top), 0, 0, source, 0};
-  SpritePtr sprite(new DxDraw::DxSprite(picture, &frame));
-  sprite->SetPos(x, y);
-  g_Screen->AddChild(sprite.get());
-  return sprite;
-}
-
 }  // namespace
 
 void BgmModeScreen() {
-  SurfacePtr picture(
-      LoadScriptImage(g_ScriptArchive, "title/bgm_mode", false, false));
-  SpritePtr background = AddSprite(picture.get(), RECT{0, 0, 800, 600}, 0, 0);
-  std::vector<SpritePtr> highlights;
+  Picture picture = LoadScreenPicture("title/bgm_mode");
+  ScreenSprites sprites;
+  SpriteFrame whole = FrameOf({0, 0, 800, 600});
+  sprites.Add(picture.get(), &whole, kSpriteCopy);
+  DxDraw::DxSprite* highlights[kItems];
   RECT hits[kItems];
   for (int i = 0; i < kItems; ++i) {
-    highlights.push_back(AddSprite(picture.get(), kItemTable[i].source, kItemTable[i].x, kItemTable[i].y));
-    highlights.back()->Hide();
+    SpriteFrame frame = FrameOf(kItemTable[i].source);
+    highlights[i] = sprites.Add(picture.get(), &frame, kSpriteCopy, kItemTable[i].x, kItemTable[i].y);
+    highlights[i]->Hide();
     hits[i] = kItemTable[i].hit;
   }
   MenuHover hover;
