@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "app/main_menu.h"
 #include "app/shell_state.h"
@@ -32,11 +33,16 @@ SystemSettingsDialog::SystemSettingsDialog(const GameSettings& settings)
     return it == fonts_.end() ? -1 : static_cast<int>(it - fonts_.begin());
   };
   // A name the list lacks ("ＭＳ ゴシック" on a system without it) selects the installed face the
-  // text is drawn in for that name, so OK does not change the font the player sees.
-  auto drawnIn = [this](const std::string& name) {
+  // text is drawn in for that name, so OK does not change the font the player sees. The listed
+  // faces are resolved once, when first needed.
+  std::vector<std::optional<platform::FontFile>> listed;
+  auto drawnIn = [this, &listed](const std::string& name) {
     std::optional<platform::FontFile> file = platform::FindFontFile(name);
-    for (int i = 0; file && i < static_cast<int>(fonts_.size()); ++i) {
-      std::optional<platform::FontFile> entry = platform::FindFontFile(fonts_[i]);
+    if (!file) return -1;
+    if (listed.empty())
+      for (const std::string& font : fonts_) listed.push_back(platform::FindFontFile(font));
+    for (int i = 0; i < static_cast<int>(listed.size()); ++i) {
+      const std::optional<platform::FontFile>& entry = listed[i];
       if (entry && entry->path == file->path && entry->index == file->index) return i;
     }
     return -1;
