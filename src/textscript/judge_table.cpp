@@ -15,18 +15,16 @@ constexpr int kJumpLineCount = 20;
 // Skips blanks, line ends and "//" comments; returns the next character, left unread.
 int SkipSpace(ScannerState& s) {
   for (;;) {
-    int c = s.Read();
-    if (c == ' ' || c == '\t' || c == '\n') continue;
-    if (c == '/') {
-      int d = s.Read();
-      if (d == '/') {
-        s.ReadRestOfLine(nullptr);
-        continue;
-      }
-      s.Unread(d);
+    s.SkipBlanks(true);
+    int c = s.Peek();
+    if (c != '/') return c;
+    s.Read();
+    bool comment = s.Peek() == '/';
+    if (!comment) {
+      s.Unread(c);
+      return c;
     }
-    s.Unread(c);
-    return c;
+    s.ReadRestOfLine(nullptr);
   }
 }
 
@@ -79,16 +77,14 @@ void ScriptStateGroup::ReadJumpLines() {
   }
 }
 
-void ScriptStateGroup::ReadJudgeRecords() {
-  std::string digits;
+bool ScriptStateGroup::ReadJudgeRecords() {
   for (;;) {
     int c = SkipSpace(scanner);
-    if (c == 0) return;
-    if (c != '#') throw ScriptError2(scanner.line, "書式が違います");
+    if (c == 0) return true;
+    if (c != '#') return false;
     scanner.Read();
     auto record = std::make_unique<IVJUDGETABLENODE>();
-    scanner.ReadDigits(digits);
-    record->number = DecimalToInt(digits);
+    record->number = DecimalToInt(scanner.ReadDigitRun());
     scanner.ReadRestOfLine(nullptr);
     SkipSpace(scanner);
     scanner.ReadWord(record->label);
@@ -96,7 +92,7 @@ void ScriptStateGroup::ReadJudgeRecords() {
     for (;;) {
       c = SkipSpace(scanner);
       if (c == 0 || c == '#') break;
-      if (record->count == IVJUDGETABLENODE::kMaxConditions) throw ScriptError2(scanner.line, "書式が違います");
+      if (record->count == IVJUDGETABLENODE::kMaxConditions) return false;
       JudgeCondition& condition = record->conditions[record->count];
       scanner.ReadWord(condition.var);
       SkipSpace(scanner);
@@ -112,13 +108,8 @@ void ScriptStateGroup::ReadJudgeRecords() {
 
 int ScriptStateGroup::LoadJudgeTables(std::string_view text, const char* name) {
   scanner.Start(text);
-  try {
-    ReadJumpLines();
-    ReadJudgeRecords();
-  } catch (const ScriptError2& error) {
-    lastError2 = error;
-    ThrowScriptFailure("Compile", name ? name : "", error.line, error.text);
-  }
+  ReadJumpLines();
+  if (!ReadJudgeRecords()) FailCompile(ScriptError2(scanner.line, "書式が違います"), name);
   return 0;
 }
 

@@ -58,21 +58,22 @@ void ReadRestOfLineToken(ScannerState& s) {
 // A word as a token value: upper-cased, as every word of a script is.
 HeapText UpperCased(std::string_view word) {
   HeapText text(new char[word.size() + 1]);
-  for (std::size_t i = 0; i < word.size(); ++i) text[i] = platform::ToUpperAscii(word[i]);
+  for (std::size_t i = 0; i < word.size(); ++i) text[i] = kUpperAsciiBytes[static_cast<unsigned char>(word[i])];
   text[word.size()] = '\0';
   return text;
 }
 
-int KeywordToken(ScannerState& s) {
+int KeywordToken(ScriptStateGroup& group) {
+  ScannerState& s = group.scanner;
   std::string_view word = s.ReadWordRun();
   char upper[4];
   if (word.size() <= sizeof upper) {
-    for (std::size_t i = 0; i < word.size(); ++i) upper[i] = platform::ToUpperAscii(word[i]);
+    for (std::size_t i = 0; i < word.size(); ++i) upper[i] = kUpperAsciiBytes[static_cast<unsigned char>(word[i])];
     std::string_view name(upper, word.size());
     for (const Keyword& keyword : kKeywords)
       if (name == keyword.name) return keyword.token;
   }
-  throw ScriptError2(s.line, "コマンド名が違います。");
+  group.FailCompile(ScriptError2(s.line, "コマンド名が違います。"), group.fileName.c_str());
 }
 
 }  // namespace
@@ -123,7 +124,7 @@ int yylex(HeapText* value, ScriptStateGroup& group) {
       int d = s.Read();
       if (IsAsciiLetter(d) || d == '_') {
         s.Unread(d);
-        return KeywordToken(s);
+        return KeywordToken(group);
       }
       // The full stop is dropped: a digit starts a number, anything else comes back as itself.
       if (!IsDigit(d)) return d;

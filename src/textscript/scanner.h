@@ -3,6 +3,7 @@
 // counts a line, and a small push-back stack.
 #pragma once
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -82,24 +83,24 @@ struct ScannerState {
     }
   }
 
-  void SkipBlanks() {
-    int c;
-    do c = Read();
-    while (c == ' ' || c == '\t');
-    Unread(c);
+  // The character that the next Read returns, left unread (no line is counted).
+  int Peek() const {
+    if (pushBackCount > 0) return pushBack[pushBackCount - 1];
+    return *cursor == '\r' ? '\n' : static_cast<unsigned char>(*cursor);
   }
+
+  // Skips blanks (' ' and '\t'), and line ends too when lineEnds is set, counting the lines.
+  void SkipBlanks(bool lineEnds = false);
 
   // A run of ASCII letters, digits, '_' and '@' (a word), or of digits, as it stands in the
   // text; the character that ends it stays unread. The view lasts until the next read.
   std::string_view ReadWordRun();
   std::string_view ReadDigitRun();
-  // The same into out, a word upper-cased.
+  // A word into out, upper-cased.
   void ReadWord(std::string& out);
-  void ReadDigits(std::string& out);
 
  private:
-  template <typename Accept>
-  std::string_view ReadRun(Accept accept);
+  std::string_view ReadRun(const std::array<bool, 256>& accept);
 
   std::string spill_;  // a run that began on the push-back stack
 };
@@ -107,5 +108,17 @@ struct ScannerState {
 constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 constexpr bool IsAsciiLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool IsWordChar(int c) { return IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '@'; }
+
+// The classes above and the upper-case letter by byte: runs of text are walked with one look-up
+// per character instead of a chain of comparisons.
+template <typename Map>
+constexpr auto ByteTable(Map map) {
+  std::array<decltype(map(0)), 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = map(c);
+  return table;
+}
+inline constexpr auto kDigitBytes = ByteTable(IsDigit);
+inline constexpr auto kWordBytes = ByteTable(IsWordChar);
+inline constexpr auto kUpperAsciiBytes = ByteTable([](int c) { return platform::ToUpperAscii(static_cast<char>(c)); });
 
 }  // namespace TextScript

@@ -1,7 +1,7 @@
 #include "textscript/script_error.h"
 
 #include <cstdarg>
-#include <string>
+#include <cstdio>
 
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -35,9 +35,14 @@ constexpr const char* kErrorTexts[] = {
 ScriptError2::ScriptError2(int errorLine, const char* fmt, ...) : line(errorLine) {
   va_list args;
   va_start(args, fmt);
-  std::string formatted = FormatTextV(fmt, args);
+  va_list again;
+  va_copy(again, args);
+  int length = std::vsnprintf(text, sizeof text, fmt, args);
   va_end(args);
-  platform::CopyBounded(text, sizeof text, formatted);
+  // Only a text that does not fit needs the whole of it, to be cut at a character boundary.
+  if (length < 0) text[0] = '\0';
+  else if (static_cast<std::size_t>(length) >= sizeof text) platform::CopyBounded(text, sizeof text, FormatTextV(fmt, again));
+  va_end(again);
 }
 
 const char* ScriptErrorText(int code) {

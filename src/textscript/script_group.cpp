@@ -21,6 +21,11 @@ void ScriptStateGroup::OnRunEnd() {}
 
 std::intptr_t ScriptStateGroup::Notify(int code, std::intptr_t a, std::intptr_t b) { return 0; }
 
+void ScriptStateGroup::FailCompile(const ScriptError2& error, const char* name) {
+  lastError2 = error;
+  ThrowScriptFailure("Compile", name ? name : "", error.line, error.text);
+}
+
 int ScriptStateGroup::Compile(std::string_view text, const char* name) {
   fileName = name ? name : "";
   scanner.Start(text);
@@ -36,8 +41,7 @@ int ScriptStateGroup::Compile(std::string_view text, const char* name) {
     lastErrorCode = error.code;
     ThrowScriptFailure("Compile", fileName.c_str(), error.line, ScriptErrorText(error.code));
   } catch (const ScriptError2& error) {
-    lastError2 = error;
-    ThrowScriptFailure("Compile", fileName.c_str(), error.line, error.text);
+    FailCompile(error, fileName.c_str());
   }
 
   NodePtr end(CreateNode());

@@ -45,6 +45,9 @@ class ScriptStateGroup : public CDoubleListGroup<ScriptStateNode> {
   ScriptStateNode* FindLabel(const char* name);
 
   void AppendNode(NodePtr node) { InsertBefore(nullptr, node.release()); }
+  // Keeps a compile error in lastError2 and throws it as the ExceptionHandle that callers of
+  // Compile and LoadJudgeTables see (fileName null: "").
+  [[noreturn]] void FailCompile(const ScriptError2& error, const char* fileName);
 
   std::string fileName;
   ScannerState scanner;
@@ -61,7 +64,8 @@ class ScriptStateGroup : public CDoubleListGroup<ScriptStateNode> {
   ScriptStateNode* StartNode(int page);
   void StepWaitAct();
   void ReadJumpLines();
-  void ReadJudgeRecords();
+  // False at a line that is no record (its line is the scanner's).
+  bool ReadJudgeRecords();
   ScriptStateNode* LabelOrThrow(const std::string& label);
 };
 

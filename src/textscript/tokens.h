@@ -59,7 +59,7 @@ enum ScriptToken : int {
 extern std::string g_TokenBuffer;
 
 // The next token of the group's scanner; WORD and TEXT leave their text in value. A full stop
-// followed by a word that is no keyword throws ScriptError2 (current line,
+// followed by a word that is no keyword fails the compile (FailCompile with the current line and
 // "コマンド名が違います。").
 int yylex(HeapText* value, ScriptStateGroup& group);
 

@@ -172,8 +172,46 @@ INSTANTIATE_TEST_SUITE_P(
                       "22: 書式が違います"},
         FileErrorCase{"nine_conditions",
                       std::string(20, '\n') + "#1\nL\nA==1\nB==1\nC==1\nD==1\nE==1\nF==1\nG==1\nH==1\nI==1\n",
-                      "31: 書式が違います"}),
+                      "31: 書式が違います"},
+        // A lone CR and CR LF each end one line, also among blanks.
+        FileErrorCase{"lone_cr_and_cr_lf", std::string(20, '\r') + "\r\r\n \t\r  X == 1\n", "24: 書式が違います"},
+        FileErrorCase{"slash_after_a_comment", std::string(20, '\n') + "// note\r\n/ x\n", "22: 書式が違います"},
+        FileErrorCase{"slash_at_the_end", std::string(20, '\n') + "\n/", "22: 書式が違います"}),
     [](const ::testing::TestParamInfo<FileErrorCase>& info) { return std::string(info.param.name); });
+
+// The records of a file whose 20 jump lines are empty, as "number label: var op value, ..." with
+// op as its code ('0' for none).
+std::string Records(const std::string& records) {
+  ScriptStateGroup group;
+  group.LoadJudgeTables(std::string(20, '\n') + records, "iv.txt");
+  std::string out;
+  for (const auto* record = group.judgeTable.Head(); record; record = record->Next()) {
+    out += (out.empty() ? "" : " / ") + std::to_string(record->number) + " " + record->label + ":";
+    for (int i = 0; i < record->count; ++i) {
+      const TextScript::JudgeCondition& c = record->conditions[i];
+      out += std::string(i ? ", " : " ") + c.var + (c.op ? static_cast<char>(c.op) : '0') + c.value;
+    }
+  }
+  return out;
+}
+
+TEST(JudgeRecords, ReadAcrossLineEndsCommentsAndSlashes) {
+  struct Case {
+    const char* records;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"#1\r\nl\r\nx\t<=\t5\r\n", "1 L: X[5"},
+      {"#1\rL\rX >= 2\rY<>3", "1 L: X]2, Y!3"},  // lone CRs, no line end at the end
+      {"#2 // note\n// a\n   // b\n\n\tLab_@1 // c\r\n\t// d\r\n///e\nx = y\n", "2 LAB_@1: X=Y"},
+      {"#1\nL\n/X == 1\n", "1 L: 0X"},  // a slash that begins no comment is no word and no operator
+      {"#1\nL\n X /= 1\n", "1 L: X0"},
+      {"#1\nL\n/", "1 L: 0"},
+      {"#12x\n  \nL\n#\n\n", "12 L: / 0 :"},
+      {"#3\nL\nX =\nY\n#4\nM\n", "3 L: X=Y / 4 M:"},  // "=" takes the line end as its character
+  };
+  for (const Case& c : cases) EXPECT_EQ(Records(c.records), c.read) << c.records;
+}
 
 TEST_F(Judge, ShortFilesAndHeaders) {
   ScriptStateGroup shortFile;
