@@ -8,7 +8,6 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +15,8 @@
 #include "../pixel/game_pictures.h"
 #include "../pixel/interleaved.h"
 #include "archive/image_decode.h"
+#include "support/image_reference.h"
+#include "support/image_writer.h"
 
 namespace {
 
@@ -66,32 +67,7 @@ std::string CharacterLayerPng() {
   return EncodePng(rgba, kLayerWidth, kLayerHeight, PNG_FORMAT_RGBA);
 }
 
-std::string EncodeJpeg() {
-  const std::vector<std::uint8_t> rgb = Picture();
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = kWidth;
-  info.image_height = kHeight;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 90, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&rgb[std::size_t{info.next_scanline} * kWidth * 3]);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string out(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  return out;
-}
+std::string EncodeJpeg() { return support::WriteJpeg({kWidth, kHeight, 3, Picture(), 90}); }
 
 struct PngSource {
   const std::string* file;
@@ -117,23 +93,6 @@ void LibraryPngDecode(const std::string& file, std::vector<std::uint8_t>& out) {
   png_destroy_read_struct(&png, &info, nullptr);
 }
 
-// libjpeg's decode into a plain buffer, top row first.
-void LibraryJpegDecode(const std::string& file, std::vector<std::uint8_t>& out) {
-  jpeg_decompress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), file.size());
-  jpeg_read_header(&info, TRUE);
-  jpeg_start_decompress(&info);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = &out[std::size_t{info.output_scanline} * kWidth * 3];
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-}
-
 // Our decode against the library's of the same file.
 void PngVersusLibpng(benchmark::State& state, const char* name, std::string (*encode)()) {
   const std::string file = encode();
@@ -148,7 +107,7 @@ void BM_JpegVersusLibjpeg(benchmark::State& state) {
   std::vector<std::uint8_t> out(std::size_t{kWidth} * kHeight * 3);
   interleaved::Versus(
       state, "jpeg", [&] { benchmark::DoNotOptimize(LoadJpegFromMemory(file.data(), file.size()).get()); },
-      [&] { LibraryJpegDecode(file, out); });
+      [&] { support::LibjpegDecode(file, JCS_RGB, out); });
 }
 
 BENCHMARK_CAPTURE(PngVersusLibpng, Background, "png background", BackgroundPng)->Apply(interleaved::Repeated);

@@ -10,33 +10,13 @@
 #include "archive/image_decode.h"
 #include "platform/debug_output.h"
 #include "platform/message_box.h"
+#include "support/image_reference.h"
 #include "support/image_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// libjpeg's own decode of a whole file, top row first, out_color_space as given.
-Bytes ReferenceDecode(const std::string& file, J_COLOR_SPACE space) {
-  jpeg_decompress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), file.size());
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = space;
-  jpeg_start_decompress(&info);
-  const std::size_t rowBytes = std::size_t{info.output_width} * info.output_components;
-  Bytes pixels(rowBytes * info.output_height);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = pixels.data() + info.output_scanline * rowBytes;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return pixels;
-}
 
 Bytes Gradient(std::uint32_t width, std::uint32_t height, int components) {
   Bytes pixels;
@@ -65,7 +45,8 @@ void ExpectJpegHeader(const PackedDib& dib, std::int32_t width, std::int32_t hei
 TEST(LoadJpegFromMemory, GreyPictureOfWidthFiveGivesEqualChannelsAndPaddedRows) {
   const std::string file = support::WriteJpeg({5, 3, 1, Gradient(5, 3, 1)});
   support::AddFuzzSeed("jpeg_fuzz", "grey5", file);
-  const Bytes reference = ReferenceDecode(file, JCS_GRAYSCALE);
+  Bytes reference;
+  support::LibjpegDecode(file, JCS_GRAYSCALE, reference);
   platform::MessageBoxRecorder boxes;
   PackedDibPtr dib = LoadJpegFromMemory(file.data(), file.size());
   ASSERT_NE(dib, nullptr);
@@ -87,7 +68,8 @@ TEST(LoadJpegFromMemory, ColourPicturesComeOutBlueGreenRed) {
   for (bool progressive : {false, true}) {
     const std::string file = support::WriteJpeg({7, 9, 3, Gradient(7, 9, 3), 90, progressive});
     support::AddFuzzSeed("jpeg_fuzz", progressive ? "rgb7x9_progressive" : "rgb7x9", file);
-    const Bytes reference = ReferenceDecode(file, JCS_RGB);
+    Bytes reference;
+    support::LibjpegDecode(file, JCS_RGB, reference);
     platform::MessageBoxRecorder boxes;
     PackedDibPtr dib = LoadJpegFromMemory(file.data(), file.size());
     ASSERT_NE(dib, nullptr);

@@ -29,13 +29,8 @@ using support::ProgramRun;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string Png(std::uint32_t width, std::uint32_t height) {
-  support::PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.rows.assign(static_cast<std::size_t>(width) * height * 3, 0x80);
-  return support::WritePng(spec);
-}
+// A grey picture.
+std::string Png(std::uint32_t width, std::uint32_t height) { return support::SolidPng(width, height, 0x808080); }
 
 // The script files every start needs: the logo the game main shows before the first cycle.
 void AddScriptFiles(support::VqxWriter& script, const std::string& marker) {

@@ -17,7 +17,6 @@
 #include "dxdraw/surface.h"
 #include "foundation/little_endian.h"
 #include "script/game_state.h"
-#include "support/image_writer.h"
 #include "support/temp_dir.h"
 #include "support/working_folder.h"
 #include "textscript/run_state.h"
@@ -36,14 +35,6 @@ inline void SetRecord(StateRecord& record, int state, const char* name) {
   std::memset(&record, 0, sizeof record);
   record.state = static_cast<std::uint8_t>(state);
   std::strcpy(record.name, name);
-}
-
-// A solid 2×2 PNG of one colour.
-inline std::string SolidPng(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  support::PngSpec spec;
-  spec.width = spec.height = 2;
-  for (int i = 0; i < 4; ++i) spec.rows.insert(spec.rows.end(), {r, g, b});
-  return support::WritePng(spec);
 }
 
 class SaveFolderTest : public ::testing::Test {

@@ -89,7 +89,7 @@ TEST_F(SaveSlotsTest, VariablesFollowTheSnapshotOrderAndCollidingNamesTheirInser
 }
 
 TEST_F(SaveSlotsTest, TheThumbnailComesFromThumbOnlyForAShownGrpWithATiffOrPng) {
-  script_.Write("thumb/A01.png", SolidPng(255, 0, 0));
+  script_.Write("thumb/A01.png", SolidPng(2, 2, 0xFF0000));
   script_.Write("thumb/B02.jpg", "not even a picture");
   const struct {
     int state;

@@ -179,9 +179,7 @@ TEST_F(SceneImageTest, PictureNamesAreLookedUpInTheirOrder) {
 }
 
 TEST_F(SceneImageTest, APictureIsLookedUpWithEachExtensionUntilFound) {
-  support::PngSpec png;
-  png.rows = {0xFF, 0, 0};
-  dir_.Write("ABC0000.png", support::WritePng(png));
+  dir_.Write("ABC0000.png", support::SolidPng(1, 1, 0xFF0000));
   dir_.Write("ABC1000.bmp", SolidBmp(1, 1, kGreen));
   ComposeGrpImage("ABC1000");
   EXPECT_EQ(archive_->lookups, (Names{"ABC0000.jpg", "ABC0000.tif", "ABC0000.png", "ABC1000.jpg", "ABC1000.tif",

@@ -35,13 +35,7 @@ std::string GreenTiff() {
   spec.pixels = {0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0};
   return support::WriteTiff(spec);
 }
-std::string BluePng() {
-  support::PngSpec spec;
-  spec.width = 2;
-  spec.height = 2;
-  spec.rows = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255};
-  return support::WritePng(spec);
-}
+std::string BluePng() { return support::SolidPng(2, 2, 0x0000FF); }
 std::string YellowBmp() { return SolidBmp(2, 2, 0xFFFF00); }
 
 class ScriptImageTest : public ::testing::Test {

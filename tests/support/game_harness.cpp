@@ -157,16 +157,7 @@ void GameHarness::WriteScriptFile(std::string_view name, std::string_view bytes)
 }
 
 void GameHarness::WritePicture(std::string_view name, int width, int height, std::uint32_t colour) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.rows.reserve(static_cast<std::size_t>(width) * height * 3);
-  for (int i = 0; i < width * height; ++i) {
-    spec.rows.push_back(static_cast<std::uint8_t>(colour >> 16));
-    spec.rows.push_back(static_cast<std::uint8_t>(colour >> 8));
-    spec.rows.push_back(static_cast<std::uint8_t>(colour));
-  }
-  WriteScriptFile(name, WritePng(spec));
+  WriteScriptFile(name, SolidPng(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), colour));
 }
 
 void GameHarness::WriteSound(std::string_view name, int ms) {

@@ -90,6 +90,18 @@ std::string WritePng(const PngSpec& spec) {
   return out;
 }
 
+std::string SolidPng(std::uint32_t width, std::uint32_t height, std::uint32_t rgb) {
+  PngSpec spec;
+  spec.width = width;
+  spec.height = height;
+  const std::size_t pixels = std::size_t{width} * height;
+  spec.rows.reserve(pixels * 3);
+  for (std::size_t i = 0; i < pixels; ++i)
+    spec.rows.insert(spec.rows.end(), {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                                       static_cast<std::uint8_t>(rgb)});
+  return WritePng(spec);
+}
+
 std::string WriteJpeg(const JpegSpec& spec) {
   if (spec.pixels.size() != std::size_t{spec.width} * spec.height * spec.components) {
     throw std::invalid_argument("JPEG fixture pixels have the wrong size");

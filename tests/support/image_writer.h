@@ -25,6 +25,8 @@ struct PngSpec {
 };
 std::size_t PngRowBytes(const PngSpec& spec);
 std::string WritePng(const PngSpec& spec);
+// A PNG of width × height pixels of one opaque colour 0xRRGGBB.
+std::string SolidPng(std::uint32_t width, std::uint32_t height, std::uint32_t rgb);
 
 struct JpegSpec {
   std::uint32_t width = 1;
