@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kSceneWidth = 800;
-constexpr int kSceneHeight = 600;
 constexpr int kStreamChannels = 4;
 
 DxDraw::DxSurface* NewBlackSurface() {
@@ -31,8 +29,7 @@ DxDraw::DxSurface* NewBlackSurface() {
 }
 
 DxDraw::DxSurfaceSprite32* NewHiddenFilledSprite(std::uint32_t colour) {
-  auto* sprite = new DxDraw::DxSurfaceSprite32(kSceneWidth, kSceneHeight);
-  sprite->Fill(nullptr, colour, 255);
+  DxDraw::DxSurfaceSprite32* sprite = NewFilledSceneSprite(colour);
   sprite->Hide();
   g_OverlayGroup->AddChild(sprite);
   return sprite;

@@ -27,20 +27,12 @@ using TextScript::ScriptStateNode;
 
 namespace {
 
-constexpr int kSceneWidth = 800;
-constexpr int kSceneHeight = 600;
 constexpr std::size_t kSeenCgKeyBytes = 3;
 constexpr std::uint32_t kFlashMs = 100;
 constexpr std::uint32_t kEndHoldMs = 3000;
 constexpr int kEndFadeStep = 5;
 
 using SurfaceSpritePtr = ViewPtr<DxDraw::DxSurfaceSprite32>;
-
-SurfaceSpritePtr MakeFilledSprite(std::uint32_t colour) {
-  SurfaceSpritePtr sprite(new DxDraw::DxSurfaceSprite32(kSceneWidth, kSceneHeight));
-  sprite->Fill(nullptr, colour, 255);
-  return sprite;
-}
 
 bool InstantGraphics() { return g_GameSettings.DisplaySpeed == 1 || g_SkipMode != 0; }
 
@@ -89,7 +81,7 @@ ScriptStateNode* ScriptStateNode_App::ExecuteChara(int opcode) {
 ScriptStateNode* ScriptStateNode_App::ExecuteFlash() {
   int count = GetIntValue(Param(0), 0);
   {
-    SurfaceSpritePtr flash = MakeFilledSprite(kOpaqueWhite);
+    SurfaceSpritePtr flash(NewFilledSceneSprite(kOpaqueWhite));
     flash->Hide();
     g_Screen->AddChild(flash.get());
     for (int i = 0; i < count; ++i) {
@@ -107,7 +99,7 @@ ScriptStateNode* ScriptStateNode_App::ExecuteFlash() {
 
 ScriptStateNode* ScriptStateNode_App::ExecuteEnd(bool ending) {
   // The black cover belongs to the top layer and goes with the scene.
-  auto* black = MakeFilledSprite(kOpaqueBlack).release();
+  DxDraw::DxSurfaceSprite32* black = NewFilledSceneSprite(kOpaqueBlack);
   g_SceneLayers[kTopLayer]->AddChild(black);
   black->params.flags = 2;
   for (int level = 0; level <= 255; level += kEndFadeStep) {

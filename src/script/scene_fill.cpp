@@ -13,6 +13,12 @@ void FillSceneNoFrame(std::uint32_t colour) {
   g_SceneChange |= kSceneFadeBit;
 }
 
+DxDraw::DxSurfaceSprite32* NewFilledSceneSprite(std::uint32_t colour) {
+  auto* sprite = new DxDraw::DxSurfaceSprite32(kSceneWidth, kSceneHeight);
+  sprite->Fill(nullptr, colour, 255);
+  return sprite;
+}
+
 void FillScene(std::uint32_t colour) {
   FillSceneNoFrame(colour);
   WaitFrame();

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#include "dxdraw/sprite.h"
+
+inline constexpr int kSceneWidth = 800;
+inline constexpr int kSceneHeight = 600;
 inline constexpr std::uint32_t kOpaqueBlack = 0x000000;
 inline constexpr std::uint32_t kOpaqueWhite = 0xFFFFFF;
 
@@ -12,3 +16,7 @@ void FillScene(std::uint32_t colour);
 
 // The same without the frame step.
 void FillSceneNoFrame(std::uint32_t colour);
+
+// A new scene-sized sprite with a picture of its own filled opaque with colour; the caller
+// places it and owns it.
+DxDraw::DxSurfaceSprite32* NewFilledSceneSprite(std::uint32_t colour);
