@@ -1,10 +1,9 @@
 // The BGM mode screen: four tracks and an exit over one picture, the hovered one lit.
-#include <cstdio>
-
 #include "app/frame.h"
 #include "app/input_state.h"
 #include "script/banner.h"
 #include "script/screen_sprites.h"
+#include "script/script_image.h"
 #include "script/sound_helpers.h"
 #include "sound/sound.h"
 
@@ -57,9 +56,7 @@ void BgmModeScreen() {
       if (hovered == kExit) {
         leave = true;
       } else {
-        char track[8];
-        std::snprintf(track, sizeof track, "BGM%02d", hovered + 1);
-        PlayBgmOrVoice(0, track, 0);
+        PlayBgmOrVoice(0, FormatString("BGM%02d", hovered + 1).c_str(), 0);
       }
     }
     if (leave) break;

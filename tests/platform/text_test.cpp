@@ -36,7 +36,7 @@ TEST(CompareNoCaseAscii, FoldsOnlyAsciiLettersAndKeepsDoubleBytesWhole) {
 
 TEST(UpperCaseAscii, UpperCasesOnlyAsciiLettersOutsideDoubleBytes) {
   EXPECT_EQ(platform::UpperCaseAscii("voice_a01"), "VOICE_A01");
-  EXPECT_EQ(platform::UpperCaseAscii("\x83\x61b"), "\x83\x61B");
+  EXPECT_EQ(platform::UpperCaseAscii("\x83\x61" "b"), "\x83\x61" "B");
   EXPECT_EQ(platform::UpperCaseAscii("a\x83"), "A\x83");  // a lone lead byte at the end
 }
 

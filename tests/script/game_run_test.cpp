@@ -29,7 +29,9 @@ struct RecordValue {
 void ExpectRecord(const StateRecord& record, RecordValue expected, const char* which) {
   SCOPED_TRACE(which);
   EXPECT_EQ(record.state, expected.state);
-  if (expected.name) EXPECT_STREQ(record.name, expected.name);
+  if (expected.name) {
+    EXPECT_STREQ(record.name, expected.name);
+  }
 }
 
 bool StreamPlays(int channel) { return IsStreamPlaying(GetStreamId(channel)); }

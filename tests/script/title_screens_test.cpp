@@ -66,8 +66,11 @@ TEST_F(ScreensTest, TheLogoFadesInHoldsFiveSecondsAndFadesOut) {
   std::vector<LevelRun> runs = Fold(levels_);
   EXPECT_EQ(Values(runs), Join(Ramp(0, 255, 4), Ramp(255, 0, -4)));
   // 5000 ms of 16 ms steps at full level between the two fades.
-  for (const LevelRun& r : runs)
-    if (r.value == 255) EXPECT_NEAR(r.steps, 2 + 5000 / GameHarness::kMsPerStep, 2);
+  for (const LevelRun& r : runs) {
+    if (r.value == 255) {
+      EXPECT_NEAR(r.steps, 2 + 5000 / GameHarness::kMsPerStep, 2);
+    }
+  }
   EXPECT_TRUE(ScreenSprites().empty());
 }
 
