@@ -47,14 +47,6 @@ std::uint8_t ReadFlag(const platform::ProfileFile& ini, const char* key, const c
   return static_cast<std::uint8_t>(text.empty() ? whenEmpty : std::atoi(text.c_str()));
 }
 
-void Write(const std::string& iniPath, const char* key, const std::string& value) {
-  platform::WriteProfileString(kSettingsSection, key, value, iniPath);
-}
-
-void WriteNumber(const std::string& iniPath, const char* key, int value) { Write(iniPath, key, std::to_string(value)); }
-
-void WriteFlag(const std::string& iniPath, const char* key, int value) { Write(iniPath, key, value ? "1" : "0"); }
-
 }  // namespace
 
 void ReadSettings(const std::string& iniPath) {
@@ -100,26 +92,33 @@ void ReadSettings(const std::string& iniPath) {
 
 void WriteSettings(const std::string& iniPath) {
   const GameSettings& s = g_GameSettings;
-  Write(iniPath, "FullScreen", g_WindowedAtExit ? "0" : "1");
-  WriteFlag(iniPath, "DisplaySpeed", s.DisplaySpeed);
-  WriteFlag(iniPath, "TextSkip1", s.TextSkip1);
-  WriteFlag(iniPath, "TextSkip2", s.TextSkip2);
+  auto number = [](int value) { return std::to_string(value); };
+  auto flag = [](int value) { return std::string(value ? "1" : "0"); };
   char color[64];
   std::snprintf(color, sizeof color, "%d,%d,%d,%d", s.BaseColor[0], s.BaseColor[1], s.BaseColor[2], s.BaseColor[3]);
-  Write(iniPath, "BaseColor", color);
-  Write(iniPath, "FontName", s.FontName);
-  WriteNumber(iniPath, "EnableVoice", s.EnableVoice);
-  WriteNumber(iniPath, "EnableBgm", s.EnableBgm);
-  WriteNumber(iniPath, "EnableSe", s.EnableSe);
-  WriteNumber(iniPath, "MainVolume", s.MainVolume);
-  WriteNumber(iniPath, "BgmVolume", s.BgmVolume);
-  WriteNumber(iniPath, "VoiceVolume", s.VoiceVolume);
-  WriteNumber(iniPath, "SeVolume", s.SeVolume);
-  WriteNumber(iniPath, "SkipFrame", g_SkipFrame);
-  WriteNumber(iniPath, "RefreshRate", g_RefreshRate);
-  WriteNumber(iniPath, "SoundFreq", g_SoundFreq);
-  WriteNumber(iniPath, "SoundPriority", g_SoundPriority);
-  WriteNumber(iniPath, "StreamSize", g_StreamSizeSetting);
-  WriteNumber(iniPath, "MessageWait", g_GameHooks.getMessageSpeedIndex());
-  WriteNumber(iniPath, "MessageSkip", g_GameHooks.getAutoSpeedIndex());
+  // One write of the file for every key.
+  platform::WriteProfileStrings(kSettingsSection,
+                                {
+                                    {"FullScreen", g_WindowedAtExit ? "0" : "1"},
+                                    {"DisplaySpeed", flag(s.DisplaySpeed)},
+                                    {"TextSkip1", flag(s.TextSkip1)},
+                                    {"TextSkip2", flag(s.TextSkip2)},
+                                    {"BaseColor", color},
+                                    {"FontName", s.FontName},
+                                    {"EnableVoice", number(s.EnableVoice)},
+                                    {"EnableBgm", number(s.EnableBgm)},
+                                    {"EnableSe", number(s.EnableSe)},
+                                    {"MainVolume", number(s.MainVolume)},
+                                    {"BgmVolume", number(s.BgmVolume)},
+                                    {"VoiceVolume", number(s.VoiceVolume)},
+                                    {"SeVolume", number(s.SeVolume)},
+                                    {"SkipFrame", number(g_SkipFrame)},
+                                    {"RefreshRate", number(g_RefreshRate)},
+                                    {"SoundFreq", number(g_SoundFreq)},
+                                    {"SoundPriority", number(g_SoundPriority)},
+                                    {"StreamSize", number(g_StreamSizeSetting)},
+                                    {"MessageWait", number(g_GameHooks.getMessageSpeedIndex())},
+                                    {"MessageSkip", number(g_GameHooks.getAutoSpeedIndex())},
+                                },
+                                iniPath);
 }

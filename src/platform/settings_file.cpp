@@ -105,6 +105,50 @@ std::optional<std::size_t> FindKey(const std::vector<std::string_view>& lines, S
   return std::nullopt;
 }
 
+// The file's bytes with key in section set to value: every line kept, each ended with CR LF.
+std::string WithValue(const std::string& old, std::string_view section, std::string_view key, std::string_view value) {
+  std::vector<std::string_view> lines = SplitLines(old);
+  std::string bytes;
+  bytes.reserve(old.size() + lines.size() + section.size() + key.size() + value.size() + 16);
+  auto put = [&](std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts) bytes += part;
+    bytes += "\r\n";
+  };
+  auto putLines = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) put({lines[i]});
+  };
+  if (std::optional<SectionSpan> span = FindSection(lines, section)) {
+    if (std::optional<std::size_t> index = FindKey(lines, *span, key)) {
+      putLines(0, *index);
+      // Keep the key as the file spells it.
+      put({KeyValue(lines[*index])->first, "=", value});
+      putLines(*index + 1, lines.size());
+    } else {
+      putLines(0, span->last);
+      put({key, "=", value});
+      putLines(span->last, lines.size());
+    }
+  } else {
+    putLines(0, lines.size());
+    if (!lines.empty() && !Trim(lines.back()).empty()) put({});
+    put({"[", section, "]"});
+    put({key, "=", value});
+  }
+  return bytes;
+}
+
+// Reads the file, lets change make its new bytes and writes them beside it and over it.
+template <typename Change>
+bool RewriteProfile(std::string_view path, Change change) {
+  std::string nativePath = ToNativePath(path);
+  std::optional<std::string> read = ReadText(nativePath);
+  // A file that is there but cannot be read is not written over with only the new keys.
+  if (!read && IsFile(nativePath)) return false;
+  const std::string bytes = change(read.value_or(std::string{}));
+  // A failed write leaves the old file whole.
+  return WriteFileReplacing(nativePath, bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 ProfileFile::ProfileFile(std::string_view path) : bytes_(ReadText(ToNativePath(path)).value_or(std::string{})) {
@@ -134,40 +178,17 @@ std::string GetProfileString(std::string_view section, std::string_view key, std
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         std::string_view path) {
-  std::string nativePath = ToNativePath(path);
-  std::optional<std::string> read = ReadText(nativePath);
-  // A file that is there but cannot be read is not written over with this one key.
-  if (!read && IsFile(nativePath)) return false;
-  const std::string old = read.value_or(std::string{});
-  std::vector<std::string_view> lines = SplitLines(old);
-  std::string bytes;
-  bytes.reserve(old.size() + lines.size() + section.size() + key.size() + value.size() + 16);
-  auto put = [&](std::initializer_list<std::string_view> parts) {
-    for (std::string_view part : parts) bytes += part;
-    bytes += "\r\n";
-  };
-  auto putLines = [&](std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last; ++i) put({lines[i]});
-  };
-  if (std::optional<SectionSpan> span = FindSection(lines, section)) {
-    if (std::optional<std::size_t> index = FindKey(lines, *span, key)) {
-      putLines(0, *index);
-      // Keep the key as the file spells it.
-      put({KeyValue(lines[*index])->first, "=", value});
-      putLines(*index + 1, lines.size());
-    } else {
-      putLines(0, span->last);
-      put({key, "=", value});
-      putLines(span->last, lines.size());
-    }
-  } else {
-    putLines(0, lines.size());
-    if (!lines.empty() && !Trim(lines.back()).empty()) put({});
-    put({"[", section, "]"});
-    put({key, "=", value});
-  }
-  // A failed write leaves the old file whole.
-  return WriteFileReplacing(nativePath, bytes.data(), bytes.size());
+  return RewriteProfile(path, [&](const std::string& old) { return WithValue(old, section, key, value); });
+}
+
+bool WriteProfileStrings(std::string_view section, const std::vector<ProfileKeyValue>& values,
+                         std::string_view path) {
+  if (values.empty()) return true;  // as no write at all
+  return RewriteProfile(path, [&](std::string bytes) {
+    // Each key on the bytes the one before left, as that many whole-file writes would find them.
+    for (const ProfileKeyValue& entry : values) bytes = WithValue(bytes, section, entry.key, entry.value);
+    return bytes;
+  });
 }
 
 }  // namespace platform

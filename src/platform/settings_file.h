@@ -41,4 +41,13 @@ class ProfileFile {
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         std::string_view path);
 
+struct ProfileKeyValue {
+  std::string_view key;
+  std::string value;
+};
+// Sets each key of section in turn in one write of the file: the bytes are those that one
+// WriteProfileString per key would leave, and a failure leaves the old file whole.
+bool WriteProfileStrings(std::string_view section, const std::vector<ProfileKeyValue>& values,
+                         std::string_view path);
+
 }  // namespace platform

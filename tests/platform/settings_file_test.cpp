@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -113,6 +115,52 @@ TEST(SettingsFile, AWriteThatFailsLeavesTheOldFileWhole) {
   EXPECT_EQ(support::WriteUnderFileSizeLimit(8, [&] { return platform::WriteProfileString("tavoka", "SkipFrame", "3", path); }),
             false);
   EXPECT_EQ(ReadAll(path), old);
+  EXPECT_EQ(support::WriteUnderFileSizeLimit(
+                8, [&] { return platform::WriteProfileStrings("tavoka", {{"SkipFrame", "3"}, {"A", "1"}}, path); }),
+            false);
+  EXPECT_EQ(ReadAll(path), old);
+}
+
+TEST(SettingsFile, ABatchWritesTheBytesThatOneWritePerKeyLeaves) {
+  struct BatchCase {
+    const char* what;
+    const char* file;  // null: no file
+    const char* section;
+    std::vector<platform::ProfileKeyValue> values;
+  };
+  const BatchCase cases[] = {
+      {"no file", nullptr, "tavoka", {{"A", "1"}, {"B", "2"}}},
+      {"an empty file", "", "tavoka", {{"A", "1"}}},
+      {"keys spelled otherwise, other sections around",
+       "[Other]\nFullScreen=9\n\n[TAVOKA]\nfullscreen=1\n skipframe = 2 \n\n[Last]\nX=2\n",
+       "tavoka",
+       {{"FullScreen", "0"}, {"SkipFrame", "3"}, {"New", "x"}}},
+      {"CR LF, the section missing", "[Other]\r\nKey=1\r\n", "tavoka", {{"A", "1"}, {"B", ""}}},
+      {"lone CR and CR CR LF ends, no last line end", "[tavoka]\rA=1\r\r\nB=2", "tavoka", {{"B", "3"}, {"C", "4"}}},
+      {"lines without a value, text before any section", "Loose\n[tavoka]\nflag\nA\n", "tavoka",
+       {{"A", "1"}, {"flag", "on"}, {"Loose", "2"}}},
+      {"a repeated section", "[tavoka]\nA=1\n[x]\n[tavoka]\nB=2\n", "TAVOKA", {{"a", "5"}, {"B", "6"}}},
+      {"blank lines closing the section", "[tavoka]\nA=1\n\n\n[b]\nA=0\n", "tavoka", {{"Z", "1"}, {"A", "2"}}},
+      {"one key twice", "[tavoka]\n", "tavoka", {{"A", "1"}, {"a", "2"}}},
+      {"a value holding a line end", "[tavoka]\n", "tavoka", {{"V", "x\r\nY=z"}, {"y", "w"}}},
+      {"no keys", "[tavoka]\nA=1\n", "tavoka", {}},
+  };
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::TempDir dir;
+    std::string single = dir / "single.ini", batch = dir / "batch.ini";
+    if (c.file) {
+      dir.Write("single.ini", c.file);
+      dir.Write("batch.ini", c.file);
+    }
+    bool singleWritten = true;
+    for (const platform::ProfileKeyValue& entry : c.values)
+      singleWritten &= platform::WriteProfileString(c.section, entry.key, entry.value, single);
+    EXPECT_TRUE(singleWritten);
+    EXPECT_TRUE(platform::WriteProfileStrings(c.section, c.values, batch));
+    EXPECT_EQ(std::filesystem::exists(batch), std::filesystem::exists(single));
+    EXPECT_EQ(ReadAll(batch), ReadAll(single));
+  }
 }
 
 }  // namespace
