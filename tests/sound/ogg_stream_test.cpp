@@ -216,7 +216,9 @@ TEST(CStreamControl_Ogg, ALoopOfNoLengthPlaysSilenceWithoutTouchingTheFile) {
   SetStreamSize(1);
   support::TempDir dir;
   WorkingFolder working(dir.Path());
-  dir.Write("empty.ogg", support::EncodeOggVorbis(2, 44100, {}));
+  std::string ogg = support::EncodeOggVorbis(2, 44100, {});
+  dir.Write("empty.ogg", ogg);
+  support::AddFuzzSeed("sound_ogg", "empty.ogg", ogg);
   auto* reader = new CountingReader;
   IStreamControl* control = CreateOggStreamControl(reader);
   ASSERT_TRUE(control->Open("empty.ogg"));
