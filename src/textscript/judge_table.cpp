@@ -15,8 +15,7 @@ constexpr int kJumpLineCount = 20;
 // Skips blanks, line ends and "//" comments; returns the next character, left unread.
 int SkipSpace(ScannerState& s) {
   for (;;) {
-    s.SkipBlanks(true);
-    int c = s.Peek();
+    int c = s.SkipBlanks(true);
     if (c != '/') return c;
     s.Read();
     bool comment = s.Peek() == '/';
@@ -71,7 +70,7 @@ void ScriptStateGroup::ReadJumpLines() {
   for (int i = 0; i < kJumpLineCount; ++i) {
     auto entry = std::make_unique<IVJUMPTABLENODE>();
     scanner.SkipBlanks();
-    scanner.ReadWord(entry->label);
+    scanner.AppendWord(entry->label);
     scanner.ReadRestOfLine(nullptr);
     jumpTable.InsertBefore(nullptr, entry.release());
   }
@@ -87,20 +86,30 @@ bool ScriptStateGroup::ReadJudgeRecords() {
     record->number = DecimalToInt(scanner.ReadDigitRun());
     scanner.ReadRestOfLine(nullptr);
     SkipSpace(scanner);
-    scanner.ReadWord(record->label);
+    scanner.AppendWord(record->label);
     scanner.ReadRestOfLine(nullptr);
+    // Where each side ends in words; the views are made once words no longer grows.
+    std::size_t ends[IVJUDGETABLENODE::kMaxConditions][2];
     for (;;) {
       c = SkipSpace(scanner);
       if (c == 0 || c == '#') break;
       if (record->count == IVJUDGETABLENODE::kMaxConditions) return false;
-      JudgeCondition& condition = record->conditions[record->count];
-      scanner.ReadWord(condition.var);
+      scanner.AppendWord(record->words);
+      ends[record->count][0] = record->words.size();
       SkipSpace(scanner);
-      condition.op = ReadOperator(scanner);
+      record->conditions[record->count].op = ReadOperator(scanner);
       SkipSpace(scanner);
-      scanner.ReadWord(condition.value);
+      scanner.AppendWord(record->words);
+      ends[record->count][1] = record->words.size();
       scanner.ReadRestOfLine(nullptr);
       ++record->count;
+    }
+    std::string_view words = record->words;
+    std::size_t begin = 0;
+    for (int i = 0; i < record->count; ++i) {
+      record->conditions[i].var = words.substr(begin, ends[i][0] - begin);
+      record->conditions[i].value = words.substr(ends[i][0], ends[i][1] - ends[i][0]);
+      begin = ends[i][1];
     }
     judgeTable.InsertBefore(nullptr, record.release());
   }

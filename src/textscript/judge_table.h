@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/lists.h"
 
@@ -27,8 +28,8 @@ enum JudgeOp : std::uint8_t {
 };
 
 struct JudgeCondition {
-  std::string var;
-  std::string value;
+  std::string_view var;  // upper-cased, in the record's words
+  std::string_view value;
   std::uint8_t op = JUDGE_NEVER;
 };
 
@@ -39,6 +40,7 @@ struct IVJUDGETABLENODE : CListNode<IVJUDGETABLENODE> {
   std::string label;
   std::int32_t count = 0;
   JudgeCondition conditions[kMaxConditions];
+  std::string words;  // the sides of the conditions, one after another
 
   // Every condition holds; sides that begin with a digit are numbers, others variables.
   bool Holds() const;

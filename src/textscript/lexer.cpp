@@ -1,4 +1,5 @@
 // yylex: the script's tokens from the group's scanner state.
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -57,9 +58,8 @@ void ReadRestOfLineToken(ScannerState& s) {
 
 // A word as a token value: upper-cased, as every word of a script is.
 HeapText UpperCased(std::string_view word) {
-  HeapText text(new char[word.size() + 1]);
-  for (std::size_t i = 0; i < word.size(); ++i) text[i] = kUpperAsciiBytes[static_cast<unsigned char>(word[i])];
-  text[word.size()] = '\0';
+  HeapText text = CopyHeapText(word.data(), word.size());
+  UpperCaseWord(text.get(), word.size());
   return text;
 }
 
@@ -68,7 +68,8 @@ int KeywordToken(ScriptStateGroup& group) {
   std::string_view word = s.ReadWordRun();
   char upper[4];
   if (word.size() <= sizeof upper) {
-    for (std::size_t i = 0; i < word.size(); ++i) upper[i] = kUpperAsciiBytes[static_cast<unsigned char>(word[i])];
+    std::memcpy(upper, word.data(), word.size());
+    UpperCaseWord(upper, word.size());
     std::string_view name(upper, word.size());
     for (const Keyword& keyword : kKeywords)
       if (name == keyword.name) return keyword.token;

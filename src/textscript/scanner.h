@@ -3,7 +3,6 @@
 // counts a line, and a small push-back stack.
 #pragma once
 
-#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@ struct ScannerState {
   int line = 1;
   const char* cursor = "";
   const char* textStart = "";
+  const char* textEnd = cursor + 1;  // just after the NUL that ends the text
   unsigned char pushBack[4] = {0xFF, 0xFF, 0xFF, 0xFF};  // 0xFF in an empty place
   int pushBackCount = 0;
   int lastRead = 0;  // bytes of the text that the last Read took (0: none, or the stack)
@@ -89,18 +89,20 @@ struct ScannerState {
     return *cursor == '\r' ? '\n' : static_cast<unsigned char>(*cursor);
   }
 
-  // Skips blanks (' ' and '\t'), and line ends too when lineEnds is set, counting the lines.
-  void SkipBlanks(bool lineEnds = false);
+  // Skips blanks (' ' and '\t'), and line ends too when lineEnds is set, counting the lines;
+  // returns the character after them, left unread.
+  int SkipBlanks(bool lineEnds = false);
 
   // A run of ASCII letters, digits, '_' and '@' (a word), or of digits, as it stands in the
   // text; the character that ends it stays unread. The view lasts until the next read.
   std::string_view ReadWordRun();
   std::string_view ReadDigitRun();
-  // A word into out, upper-cased.
-  void ReadWord(std::string& out);
+  // Appends a word to out, upper-cased.
+  void AppendWord(std::string& out);
 
  private:
-  std::string_view ReadRun(const std::array<bool, 256>& accept);
+  template <typename Accepted>
+  std::string_view ReadRun(Accepted accepted);
 
   std::string spill_;  // a run that began on the push-back stack
 };
@@ -109,16 +111,7 @@ constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 constexpr bool IsAsciiLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool IsWordChar(int c) { return IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '@'; }
 
-// The classes above and the upper-case letter by byte: runs of text are walked with one look-up
-// per character instead of a chain of comparisons.
-template <typename Map>
-constexpr auto ByteTable(Map map) {
-  std::array<decltype(map(0)), 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = map(c);
-  return table;
-}
-inline constexpr auto kDigitBytes = ByteTable(IsDigit);
-inline constexpr auto kWordBytes = ByteTable(IsWordChar);
-inline constexpr auto kUpperAsciiBytes = ByteTable([](int c) { return platform::ToUpperAscii(static_cast<char>(c)); });
+// Upper-cases a word (ASCII letters, digits, '_' and '@') in place.
+void UpperCaseWord(char* word, std::size_t length);
 
 }  // namespace TextScript

@@ -189,7 +189,7 @@ std::string Records(const std::string& records) {
     out += (out.empty() ? "" : " / ") + std::to_string(record->number) + " " + record->label + ":";
     for (int i = 0; i < record->count; ++i) {
       const TextScript::JudgeCondition& c = record->conditions[i];
-      out += std::string(i ? ", " : " ") + c.var + (c.op ? static_cast<char>(c.op) : '0') + c.value;
+      out += std::string(i ? ", " : " ") + std::string(c.var) + (c.op ? static_cast<char>(c.op) : '0') + std::string(c.value);
     }
   }
   return out;
