@@ -1,6 +1,6 @@
-// Turning the scene one colour at once: the work surface filled opaque, copied into the
-// background sprite's picture (plain copy), one frame step, and the fade bit noted so that the
-// next picture cross-fades in slowly.
+// The scene in one colour: turning it so at once (the work surface filled opaque, copied into
+// the background sprite's picture, one frame step, and the fade bit noted so that the next
+// picture cross-fades in slowly), and scene-sized sprites of one colour for covers and fades.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shell_state.h"
 #include "dxdraw/screen_surface.h"
@@ -82,6 +84,32 @@ TEST(BgmModeScreenTest, PlaysATrackOnceAndStopsItOnLeaving) {
   EXPECT_FALSE(IsStreamPlaying(GetStreamId(0)));
   EXPECT_EQ(g_SoundChannels[0].name, "");
   EXPECT_EQ(g_Screen->GetFirstChild(), nullptr);
+}
+
+TEST(BgmModeScreenTest, OnlyTheHoveredRowIsLitAtItsPlace) {
+  support::GameHarness game;
+  game.WritePicture("title/bgm_mode.png", 800, 860, 0x102030);
+  // Each row's lit picture where it stands, or (-1, -1) while it is hidden; the background first.
+  using Lit = std::vector<std::pair<int, int>>;
+  auto lit = [] {
+    Lit rows;
+    for (DxDraw::DxSprite* sprite : support::ScreenSprites()) {
+      RECT at;
+      sprite->GetBounds(&at);
+      rows.emplace_back(sprite->IsShown() ? std::pair{int(at.left), int(at.top)} : std::pair{-1, -1});
+    }
+    return rows;
+  };
+  Lit onSecond, onExit;
+  game.EveryStep([&](int step) {
+    if (step == 4) onSecond = lit();
+    if (step == 8) onExit = lit();
+  });
+  game.Input().Pointer(2, 400, 250).Pointer(6, 740, 550).Click(10, 1);
+  BgmModeScreen();
+  const std::pair<int, int> off{-1, -1};
+  EXPECT_EQ(onSecond, (Lit{{0, 0}, off, {100, 225}, off, off, off}));
+  EXPECT_EQ(onExit, (Lit{{0, 0}, off, off, off, off, {721, 536}}));
 }
 
 }  // namespace

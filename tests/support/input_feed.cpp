@@ -1,5 +1,7 @@
 #include "support/input_feed.h"
 
+#include <stdexcept>
+
 #include "foundation/act.h"
 #include "platform/input.h"
 
@@ -60,5 +62,10 @@ InputFeed& InputFeed::Pointer(int step, std::int32_t x, std::int32_t y) {
 InputFeed& InputFeed::Wheel(int step, std::int32_t notches) { return Add(step, {Event::kWheel, notches, 0, false}); }
 InputFeed& InputFeed::TapKey(int step, std::uint8_t code) { return Key(step, code, true).Key(step + 1, code, false); }
 InputFeed& InputFeed::Click(int step, int button) { return Button(step, button, true).Button(step + 1, button, false); }
+
+void InputFeed::AfterEachStep(std::function<void(int step)> hook) {
+  if (afterStep_) throw std::logic_error("this input feed already has an after-step hook");
+  afterStep_ = std::move(hook);
+}
 
 }  // namespace support

@@ -31,9 +31,9 @@ class InputFeed {
   InputFeed& Click(int step, int button = 0);
 
   int steps() const { return steps_; }
-  // Called at the end of every step with its number, once the next step's input is in place;
-  // a later call replaces the hook.
-  void AfterEachStep(std::function<void(int step)> hook) { afterStep_ = std::move(hook); }
+  // Called at the end of every step with its number, once the next step's input is in place.
+  // A feed has one such hook: a second would silently drop the first (a harness's step limit).
+  void AfterEachStep(std::function<void(int step)> hook);
 
  private:
   struct Event {
