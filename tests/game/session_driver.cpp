@@ -26,10 +26,10 @@ constexpr int kNeutralX = 400, kNeutralY = 300;
 }  // namespace
 
 SessionDriver::SessionDriver(InputFeed& feed, platform::FakeAudioBackend& audio) : feed_(feed), audio_(audio) {
-  feed_.AfterEachStep([this](int) { OnStep(); });
+  hook_ = feed_.AddAfterStep([this](int) { OnStep(); });
 }
 
-SessionDriver::~SessionDriver() { feed_.AfterEachStep({}); }
+SessionDriver::~SessionDriver() { feed_.RemoveAfterStep(hook_); }
 
 bool SessionDriver::InScene() { return g_SceneGroup && g_RunningGroup && g_RunningGroup->current; }
 

@@ -60,6 +60,7 @@ class SessionDriver {
   void ClickThroughTarget(int& x, int& y) const;
 
   InputFeed& feed_;
+  int hook_ = 0;  // the feed's after-step hook
   platform::FakeAudioBackend& audio_;
   std::vector<Action> actions_;
   std::size_t next_ = 0;

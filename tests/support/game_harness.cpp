@@ -82,7 +82,7 @@ GameHarness::GameHarness(std::uint32_t msPerStep) {
 
   InstallRunLoopHooks();
   feed_ = std::make_unique<InputFeed>(&clock_, msPerStep);
-  feed_->AfterEachStep([this](int step) { AfterStep(step); });
+  feed_->AddAfterStep([this](int step) { AfterStep(step); });
 
   SoundConfig config;
   config.streamSize = 1;

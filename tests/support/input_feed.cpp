@@ -1,7 +1,5 @@
 #include "support/input_feed.h"
 
-#include <stdexcept>
-
 #include "foundation/act.h"
 #include "platform/input.h"
 
@@ -25,7 +23,7 @@ int InputFeed::Proc(ACT* act, int message, std::intptr_t, std::intptr_t) {
   ++feed->steps_;
   if (feed->clock_) feed->clock_->Advance(feed->msPerStep_);
   feed->Apply(feed->steps_ + 1);
-  if (feed->afterStep_) feed->afterStep_(feed->steps_);
+  for (const auto& [id, hook] : feed->afterStep_) hook(feed->steps_);
   return 0;
 }
 
@@ -63,9 +61,13 @@ InputFeed& InputFeed::Wheel(int step, std::int32_t notches) { return Add(step, {
 InputFeed& InputFeed::TapKey(int step, std::uint8_t code) { return Key(step, code, true).Key(step + 1, code, false); }
 InputFeed& InputFeed::Click(int step, int button) { return Button(step, button, true).Button(step + 1, button, false); }
 
-void InputFeed::AfterEachStep(std::function<void(int step)> hook) {
-  if (afterStep_) throw std::logic_error("this input feed already has an after-step hook");
-  afterStep_ = std::move(hook);
+int InputFeed::AddAfterStep(std::function<void(int step)> hook) {
+  afterStep_.emplace_back(++nextHookId_, std::move(hook));
+  return nextHookId_;
+}
+
+void InputFeed::RemoveAfterStep(int id) {
+  std::erase_if(afterStep_, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace support

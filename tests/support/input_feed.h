@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -31,9 +32,11 @@ class InputFeed {
   InputFeed& Click(int step, int button = 0);
 
   int steps() const { return steps_; }
-  // Called at the end of every step with its number, once the next step's input is in place.
-  // A feed has one such hook: a second would silently drop the first (a harness's step limit).
-  void AfterEachStep(std::function<void(int step)> hook);
+  // Runs hook at the end of every step with its number, once the next step's input is in place,
+  // after the hooks added before it (a harness's step limit, then a driver's own); the number
+  // returned takes it off again.
+  int AddAfterStep(std::function<void(int step)> hook);
+  void RemoveAfterStep(int id);
 
  private:
   struct Event {
@@ -50,7 +53,8 @@ class InputFeed {
   std::uint32_t msPerStep_;
   int steps_ = 0;
   std::map<int, std::vector<Event>> events_;
-  std::function<void(int)> afterStep_;
+  std::vector<std::pair<int, std::function<void(int)>>> afterStep_;
+  int nextHookId_ = 0;
   ACT* act_ = nullptr;
 };
 
