@@ -63,8 +63,7 @@ HeapText UpperCased(std::string_view word) {
   return text;
 }
 
-int KeywordToken(ScriptStateGroup& group) {
-  ScannerState& s = group.scanner;
+int KeywordToken(ScannerState& s) {
   std::string_view word = s.ReadWordRun();
   char upper[4];
   if (word.size() <= sizeof upper) {
@@ -74,7 +73,7 @@ int KeywordToken(ScriptStateGroup& group) {
     for (const Keyword& keyword : kKeywords)
       if (name == keyword.name) return keyword.token;
   }
-  group.FailCompile(ScriptError2(s.line, "コマンド名が違います。"), group.fileName.c_str());
+  return BAD_COMMAND;
 }
 
 }  // namespace
@@ -125,7 +124,7 @@ int yylex(HeapText* value, ScriptStateGroup& group) {
       int d = s.Read();
       if (IsAsciiLetter(d) || d == '_') {
         s.Unread(d);
-        return KeywordToken(group);
+        return KeywordToken(s);
       }
       // The full stop is dropped: a digit starts a number, anything else comes back as itself.
       if (!IsDigit(d)) return d;

@@ -9,8 +9,9 @@
 // soon as its NL is taken, with the line that follows; a run of separators becomes one
 // PAGEBREAK once the token after it has been read (the one shift/reduce conflict, on separator
 // tokens after separators, goes to the shift, which keeps each run maximal); and an error is
-// raised at the first token that the automaton cannot take. Token values live in the parser
-// until a node takes them, so an error unwinding the parser frees them.
+// raised at the first token that the automaton cannot take. The parser then reads nothing more
+// and returns the error, so that it is thrown once the parser is gone: an exception that had to
+// unwind the parser's token values would cost the sanitizers a stack walk per frame.
 #include <cstring>
 #include <utility>
 
@@ -104,22 +105,28 @@ class ScriptParser {
       if (node->opcode == OP_PAGEBREAK) ++pages_;
   }
 
-  void Parse() {
-    for (;;) {
-      int token = Peek();
-      if (token == TOKEN_END) return;
-      if (IsSeparatorToken(token)) Separators();
+  // The first error, or null.
+  ParseResult Parse() {
+    while (Peek() != TOKEN_END && !error_.message) {
+      if (IsSeparatorToken(Peek())) Separators();
       else ParseCommand();
     }
+    return error_;
   }
 
  private:
-  // The lookahead, read when first needed.
+  // The lookahead, read when first needed; after an error no more is read and TOKEN_END comes
+  // back.
   int Peek() {
+    if (error_.message) return TOKEN_END;
     if (!haveToken_) {
       value_.reset();
       token_ = yylex(&value_, group_);
       haveToken_ = true;
+      if (token_ == BAD_COMMAND) {
+        Fail(kBadCommand, true);
+        return TOKEN_END;
+      }
     }
     return token_;
   }
@@ -129,8 +136,15 @@ class ScriptParser {
     return std::move(value_);
   }
 
+  void Fail(const char* message, bool fromScanner = false) {
+    if (!error_.message) error_ = {message, fromScanner};
+  }
+
   HeapText Expect(int token) {
-    if (Peek() != token) yyerror("syntax error");
+    if (Peek() != token) {
+      Fail("syntax error");
+      return {};
+    }
     return Take();
   }
 
@@ -140,12 +154,12 @@ class ScriptParser {
       Take();
       if (token != NL) Expect(NL);
     } while (IsSeparatorToken(Peek()));
-    Append(OP_PAGEBREAK, 0, {});
+    if (!error_.message) Append(OP_PAGEBREAK, 0, {});
   }
 
   void ParseCommand() {
     const Command* command = FindCommand(Peek());
-    if (!command) yyerror("syntax error");
+    if (!command) return Fail("syntax error");
     HeapText operands[3];
     int count = 0;
     char subOp = 0;
@@ -177,7 +191,7 @@ class ScriptParser {
         operands[count++] = Expect(WORD);
         const char* operators = command->shape == Shape::Compare ? "=<>" : "=+-";
         int op = Peek();
-        if (op <= 0 || op > 0xFF || !std::strchr(operators, op)) yyerror("syntax error");
+        if (op <= 0 || op > 0xFF || !std::strchr(operators, op)) return Fail("syntax error");
         Take();
         subOp = static_cast<char>(op);
         operands[count++] = Expect(WORD);
@@ -186,6 +200,7 @@ class ScriptParser {
       }
     }
     Expect(NL);
+    if (error_.message) return;
 
     switch (command->check) {
       case Check::None:
@@ -198,7 +213,7 @@ class ScriptParser {
         RegisterVariable(operands[1].get(), 0);
         break;
       case Check::OneCharacter:
-        if (operands[0][0] == '\0' || operands[0][1] != '\0') yyerror("変数名は１文字にして下さい");
+        if (operands[0][0] == '\0' || operands[0][1] != '\0') return Fail("変数名は１文字にして下さい");
         break;
     }
     Append(command->opcode, subOp, {operands, operands + count});
@@ -219,22 +234,21 @@ class ScriptParser {
     group_.AppendNode(std::move(node));
   }
 
+  static constexpr const char* kBadCommand = "コマンド名が違います。";
+
   ScriptStateGroup& group_;
   int token_ = TOKEN_END;
   HeapText value_;
   bool haveToken_ = false;
   std::int32_t pages_ = 0;
+  ParseResult error_;
 };
 
 }  // namespace
 
-int yyparse(ScriptStateGroup& group) {
-  ScriptParser(group).Parse();
-  return 0;
-}
+ParseResult yyparse(ScriptStateGroup& group) { return ScriptParser(group).Parse(); }
 
-void yyerror(const char* message) {
-  const ScriptStateGroup& group = *g_CompilingGroup;
+void yyerror(const ScriptStateGroup& group, const char* message) {
   DebugPrintf("%s(%d): %s\n", group.fileName.c_str(), -1, message);
   ThrowException(group.fileName.c_str(), group.scanner.line, 0, nullptr, "%s", message);
 }

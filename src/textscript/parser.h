@@ -7,13 +7,20 @@ namespace TextScript {
 
 class ScriptStateGroup;
 
-// Parses the group's scanner text, appending the nodes to the group and numbering the page
-// breaks. 0 on success; errors leave as exceptions (ExceptionHandle from yyerror, ScriptError2
-// from the scanner).
-int yyparse(ScriptStateGroup& group);
+// How a parse ended: message is null when the whole text was taken, else the first error, met at
+// the scanner's line; fromScanner for the scanner's own error, which is a ScriptError2 text, and
+// not for the grammar's errors, which go to yyerror.
+struct ParseResult {
+  const char* message = nullptr;
+  bool fromScanner = false;
+};
 
-// "%s(%d): %s\n" with g_CompilingGroup's file name and -1 to the debug output, then an
-// ExceptionHandle (file name, the scanner's line, type 0, the message).
-[[noreturn]] void yyerror(const char* message);
+// Parses the group's scanner text, appending the nodes to the group and numbering the page
+// breaks, up to the first error.
+ParseResult yyparse(ScriptStateGroup& group);
+
+// "%s(%d): %s\n" with the group's file name and -1 to the debug output, then an ExceptionHandle
+// (file name, the scanner's line, type 0, the message).
+[[noreturn]] void yyerror(const ScriptStateGroup& group, const char* message);
 
 }  // namespace TextScript

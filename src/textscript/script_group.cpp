@@ -26,22 +26,29 @@ void ScriptStateGroup::FailCompile(const ScriptError2& error, const char* name) 
   ThrowScriptFailure("Compile", name ? name : "", error.line, error.text);
 }
 
-int ScriptStateGroup::Compile(std::string_view text, const char* name) {
-  fileName = name ? name : "";
-  scanner.Start(text);
+ParseResult ScriptStateGroup::Parse() {
   struct CompilingScope {
     explicit CompilingScope(ScriptStateGroup* group) { g_CompilingGroup = group; }
     ~CompilingScope() { g_CompilingGroup = nullptr; }
   } scope(this);
-
   try {
-    yyparse(*this);
+    return yyparse(*this);
   } catch (const ScriptError& error) {
     lastErrorLine = error.line;
     lastErrorCode = error.code;
     ThrowScriptFailure("Compile", fileName.c_str(), error.line, ScriptErrorText(error.code));
   } catch (const ScriptError2& error) {
     FailCompile(error, fileName.c_str());
+  }
+}
+
+int ScriptStateGroup::Compile(std::string_view text, const char* name) {
+  fileName = name ? name : "";
+  scanner.Start(text);
+  // A parse error is thrown here, where no frame between it and the caller has to be unwound.
+  if (ParseResult result = Parse(); result.message) {
+    if (result.fromScanner) FailCompile(ScriptError2(scanner.line, "%s", result.message), fileName.c_str());
+    yyerror(*this, result.message);
   }
 
   NodePtr end(CreateNode());

@@ -9,6 +9,7 @@
 #include "foundation/act.h"
 #include "foundation/lists.h"
 #include "textscript/judge_table.h"
+#include "textscript/parser.h"
 #include "textscript/scanner.h"
 #include "textscript/script_error.h"
 #include "textscript/script_node.h"
@@ -61,6 +62,8 @@ class ScriptStateGroup : public CDoubleListGroup<ScriptStateNode> {
   ScriptStateNode* current = nullptr;
 
  private:
+  // The parse of the scanner's text with g_CompilingGroup set.
+  ParseResult Parse();
   ScriptStateNode* StartNode(int page);
   void StepWaitAct();
   void ReadJumpLines();
@@ -69,7 +72,7 @@ class ScriptStateGroup : public CDoubleListGroup<ScriptStateNode> {
   ScriptStateNode* LabelOrThrow(const std::string& label);
 };
 
-// The group that Compile works on; the parser's error report reads its name and line.
+// The group that Compile works on, while it parses.
 extern ScriptStateGroup* g_CompilingGroup;
 
 }  // namespace TextScript

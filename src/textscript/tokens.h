@@ -11,7 +11,8 @@ namespace TextScript {
 class ScriptStateGroup;
 
 enum ScriptToken : int {
-  TOKEN_END = 0,  // end of input
+  BAD_COMMAND = -1,  // a full stop before a word that is no keyword
+  TOKEN_END = 0,     // end of input
   WORD = 258,     // value: the word, upper-cased
   TEXT = 259,     // value: the text block
   NL = 260,
@@ -58,9 +59,7 @@ enum ScriptToken : int {
 // The text of the token being read; it grows, so that tokens of any length compile whole.
 extern std::string g_TokenBuffer;
 
-// The next token of the group's scanner; WORD and TEXT leave their text in value. A full stop
-// followed by a word that is no keyword fails the compile (FailCompile with the current line and
-// "コマンド名が違います。").
+// The next token of the group's scanner; WORD and TEXT leave their text in value.
 int yylex(HeapText* value, ScriptStateGroup& group);
 
 }  // namespace TextScript
