@@ -8,8 +8,8 @@
 namespace {
 
 // The 20 bytes a request is compared over: padded with blanks, a longer one cut.
-std::string Padded(const std::string& text) {
-  std::string padded = text;
+std::string Padded(std::string_view text) {
+  std::string padded(text);
   if (padded.size() < kVqxName5Size) padded.append(kVqxName5Size - padded.size(), ' ');
   padded.resize(kVqxName5Size);
   return padded;
@@ -42,7 +42,7 @@ CVqxArchive::Entry CArchive5::GetEntry(std::size_t index) const {
   return {(e.name[0] & kVqxFolderFlag5) != 0, e.sector, e.storedSize, e.unpackedSize};
 }
 
-long CArchive5::FindDir(const Entry& range, const std::string& component) const {
+long CArchive5::FindDir(const Entry& range, std::string_view component) const {
   const std::string padded = Padded(component);
   for (std::uint32_t i = 0; i < range.unpackedSize; ++i) {
     const VqxEntry5& e = m_entries[range.sector + i];
@@ -57,7 +57,7 @@ long CArchive5::FindDir(const Entry& range, const std::string& component) const 
 
 // The stored bytes as they stand, folder flag included: a file whose name begins with a
 // double-byte character carries bit 7 too, so this version cannot tell it from a folder.
-long CArchive5::FindFile(const Entry& range, const std::string& leaf, bool) const {
+long CArchive5::FindFile(const Entry& range, std::string_view leaf, bool) const {
   const std::string padded = Padded(leaf);
   for (std::uint32_t i = 0; i < range.unpackedSize; ++i)
     if (SameName(m_entries[range.sector + i].name, padded)) return static_cast<long>(range.sector + i);

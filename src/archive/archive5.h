@@ -20,8 +20,8 @@ class CArchive5 : public CVqxArchive {
  protected:
   std::size_t EntryCount() const override { return m_entries.size(); }
   Entry GetEntry(std::size_t index) const override;
-  long FindDir(const Entry& range, const std::string& component) const override;
-  long FindFile(const Entry& range, const std::string& leaf, bool filesOnly) const override;
+  long FindDir(const Entry& range, std::string_view component) const override;
+  long FindFile(const Entry& range, std::string_view leaf, bool filesOnly) const override;
   std::string ListedName(std::size_t index) const override;
   bool UsesLzss() const override { return false; }
 

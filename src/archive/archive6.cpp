@@ -45,7 +45,7 @@ CVqxArchive::Entry CArchive6Base::GetEntry(std::size_t index) const {
   return {IsFolder(index), e.sector, e.storedSize, e.unpackedSize};
 }
 
-long CArchive6Base::FindInRange(const Entry& range, const std::string& name, Want want) const {
+long CArchive6Base::FindInRange(const Entry& range, std::string_view name, Want want) const {
   for (std::uint32_t i = 0; i < range.unpackedSize; ++i) {
     std::size_t index = range.sector + i;
     if ((want == Want::Folder && !IsFolder(index)) || (want == Want::File && IsFolder(index))) continue;

@@ -18,10 +18,10 @@ class CArchive6Base : public CVqxArchive {
  protected:
   std::size_t EntryCount() const override { return m_entries.size(); }
   Entry GetEntry(std::size_t index) const override;
-  long FindDir(const Entry& range, const std::string& component) const override {
+  long FindDir(const Entry& range, std::string_view component) const override {
     return FindInRange(range, component, Want::Folder);
   }
-  long FindFile(const Entry& range, const std::string& leaf, bool filesOnly) const override {
+  long FindFile(const Entry& range, std::string_view leaf, bool filesOnly) const override {
     return FindInRange(range, leaf, filesOnly ? Want::File : Want::Any);
   }
   std::string ListedName(std::size_t index) const override { return Name(index); }
@@ -30,7 +30,7 @@ class CArchive6Base : public CVqxArchive {
  private:
   enum class Want { Folder, File, Any };
   // The whole name compared without ASCII case.
-  long FindInRange(const Entry& range, const std::string& name, Want want) const;
+  long FindInRange(const Entry& range, std::string_view name, Want want) const;
   const char* Name(std::size_t index) const;
   bool IsFolder(std::size_t index) const { return (m_entries[index].nameOffset & kVqxFolderFlag6) != 0; }
   bool IsIndexConsistent() const;

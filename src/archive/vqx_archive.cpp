@@ -55,7 +55,7 @@ bool CVqxArchive::DataRange(const Entry& entry, std::uint64_t& offset) const {
 long CVqxArchive::Lookup(const char* name, bool filesOnly) const {
   VqxLookupPath path = SplitVqxLookupPath(name);
   Entry range = GetEntry(0);
-  for (const std::string& component : path.folders) {
+  for (std::string_view component : path.folders) {
     if (!IsRangeValid(range)) return -1;
     long folder = FindDir(range, component);
     if (folder < 0) return -1;

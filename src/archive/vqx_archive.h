@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "archive/archive.h"
 
@@ -34,8 +35,8 @@ class CVqxArchive : public CComImpl<IArchive> {
   // Searches a folder's valid range, first match winning: the global index, or -1. FindDir
   // matches folder entries only; FindFile with filesOnly (the entry is to be opened) skips
   // the folders that the version can tell from files.
-  virtual long FindDir(const Entry& range, const std::string& component) const = 0;
-  virtual long FindFile(const Entry& range, const std::string& leaf, bool filesOnly) const = 0;
+  virtual long FindDir(const Entry& range, std::string_view component) const = 0;
+  virtual long FindFile(const Entry& range, std::string_view leaf, bool filesOnly) const = 0;
   virtual std::string ListedName(std::size_t index) const = 0;
   virtual bool UsesLzss() const = 0;
 

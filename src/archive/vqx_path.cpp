@@ -5,19 +5,16 @@
 VqxLookupPath SplitVqxLookupPath(std::string_view name) {
   if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
   VqxLookupPath path;
-  std::string current;
+  std::size_t start = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (platform::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < name.size()) {
-      current += c;
-      current += name[++i];
+    const char c = name[i];
+    if (platform::IsLeadByte(static_cast<unsigned char>(c))) {
+      ++i;  // its trail byte, or past the end for a last lead byte
     } else if (c == '/' || c == '\\') {
-      path.folders.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += c;
+      path.folders.push_back(name.substr(start, i - start));
+      start = i + 1;
     }
   }
-  path.leaf = std::move(current);
+  path.leaf = name.substr(start);
   return path;
 }
