@@ -19,7 +19,8 @@ constexpr char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cas
 // byte that looks like a letter is never folded. Returns <0, 0, >0 like strcmp.
 int CompareNoCaseAscii(std::string_view a, std::string_view b);
 inline bool EqualsNoCaseAscii(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CompareNoCaseAscii(a, b) == 0;
+  // Names mostly match byte for byte, which one memory compare settles.
+  return a.size() == b.size() && (a == b || CompareNoCaseAscii(a, b) == 0);
 }
 
 // The same for UTF-8 text (names on disk, font families): every ASCII letter folds, byte by byte,
