@@ -1,5 +1,6 @@
 #include "archive/archive5.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -7,17 +8,19 @@
 
 namespace {
 
+using PaddedName = std::array<char, kVqxName5Size>;
+
 // The 20 bytes a request is compared over: padded with blanks, a longer one cut.
-std::string Padded(std::string_view text) {
-  std::string padded(text);
-  if (padded.size() < kVqxName5Size) padded.append(kVqxName5Size - padded.size(), ' ');
-  padded.resize(kVqxName5Size);
+PaddedName Padded(std::string_view text) {
+  PaddedName padded;
+  padded.fill(' ');
+  text.copy(padded.data(), padded.size());
   return padded;
 }
 
-bool SameName(const std::uint8_t* stored, const std::string& padded) {
+bool SameName(const std::uint8_t* stored, const PaddedName& padded) {
   std::string_view name(reinterpret_cast<const char*>(stored), kVqxName5Size);
-  return platform::EqualsNoCaseAscii(name, padded);
+  return platform::EqualsNoCaseAscii(name, std::string_view(padded.data(), padded.size()));
 }
 
 }  // namespace
@@ -43,7 +46,7 @@ CVqxArchive::Entry CArchive5::GetEntry(std::size_t index) const {
 }
 
 long CArchive5::FindDir(const Entry& range, std::string_view component) const {
-  const std::string padded = Padded(component);
+  const PaddedName padded = Padded(component);
   for (std::uint32_t i = 0; i < range.unpackedSize; ++i) {
     const VqxEntry5& e = m_entries[range.sector + i];
     if (!(e.name[0] & kVqxFolderFlag5)) continue;
@@ -58,7 +61,7 @@ long CArchive5::FindDir(const Entry& range, std::string_view component) const {
 // The stored bytes as they stand, folder flag included: a file whose name begins with a
 // double-byte character carries bit 7 too, so this version cannot tell it from a folder.
 long CArchive5::FindFile(const Entry& range, std::string_view leaf, bool) const {
-  const std::string padded = Padded(leaf);
+  const PaddedName padded = Padded(leaf);
   for (std::uint32_t i = 0; i < range.unpackedSize; ++i)
     if (SameName(m_entries[range.sector + i].name, padded)) return static_cast<long>(range.sector + i);
   return -1;
