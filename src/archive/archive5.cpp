@@ -67,11 +67,11 @@ long CArchive5::FindFile(const Entry& range, std::string_view leaf, bool) const 
   return -1;
 }
 
-std::string CArchive5::ListedName(std::size_t index) const {
+void CArchive5::AppendListedName(std::size_t index, std::string& out) const {
   const VqxEntry5& e = m_entries[index];
-  std::string name(reinterpret_cast<const char*>(e.name), kVqxName5Size);
-  name[0] = static_cast<char>(name[0] & ~kVqxFolderFlag5);
-  std::size_t blank = name.find(' ');
-  if (blank != std::string::npos) name.resize(blank);
-  return name;
+  const std::size_t start = out.size();
+  out.append(reinterpret_cast<const char*>(e.name), kVqxName5Size);
+  out[start] = static_cast<char>(out[start] & ~kVqxFolderFlag5);
+  std::size_t blank = out.find(' ', start);
+  if (blank != std::string::npos) out.resize(blank);
 }

@@ -22,7 +22,7 @@ class CArchive5 : public CVqxArchive {
   Entry GetEntry(std::size_t index) const override;
   long FindDir(const Entry& range, std::string_view component) const override;
   long FindFile(const Entry& range, std::string_view leaf, bool filesOnly) const override;
-  std::string ListedName(std::size_t index) const override;
+  void AppendListedName(std::size_t index, std::string& out) const override;
   bool UsesLzss() const override { return false; }
 
  private:

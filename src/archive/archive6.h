@@ -24,7 +24,7 @@ class CArchive6Base : public CVqxArchive {
   long FindFile(const Entry& range, std::string_view leaf, bool filesOnly) const override {
     return FindInRange(range, leaf, filesOnly ? Want::File : Want::Any);
   }
-  std::string ListedName(std::size_t index) const override { return Name(index); }
+  void AppendListedName(std::size_t index, std::string& out) const override { out += Name(index); }
   bool UsesLzss() const override { return (m_header.flags & kVqxFlagLzss) != 0; }
 
  private:

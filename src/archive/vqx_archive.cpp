@@ -53,16 +53,16 @@ bool CVqxArchive::DataRange(const Entry& entry, std::uint64_t& offset) const {
 }
 
 long CVqxArchive::Lookup(const char* name, bool filesOnly) const {
-  VqxLookupPath path = SplitVqxLookupPath(name);
+  VqxLookupPath path(name);
   Entry range = GetEntry(0);
-  for (std::string_view component : path.folders) {
+  for (std::string_view component; path.NextFolder(component);) {
     if (!IsRangeValid(range)) return -1;
     long folder = FindDir(range, component);
     if (folder < 0) return -1;
     range = GetEntry(static_cast<std::size_t>(folder));
   }
   if (!IsRangeValid(range)) return -1;
-  return FindFile(range, path.leaf, filesOnly);
+  return FindFile(range, path.Rest(), filesOnly);
 }
 
 IArchiveFile* CVqxArchive::OpenEntryFile(const char* name) {
@@ -106,22 +106,25 @@ std::vector<FileInfo> CVqxArchive::EnumFiles() {
   std::vector<FileInfo> files;
   // A tree visits each entry once; a damaged index that loops or shares ranges stops there.
   std::size_t budget = EntryCount();
-  EnumDir(GetEntry(0), "", 0, budget, files);
+  std::string path;
+  EnumDir(GetEntry(0), path, 0, budget, files);
   return files;
 }
 
-void CVqxArchive::EnumDir(const Entry& folder, const std::string& prefix, int depth, std::size_t& budget,
+void CVqxArchive::EnumDir(const Entry& folder, std::string& path, int depth, std::size_t& budget,
                             std::vector<FileInfo>& out) const {
   if (depth > kMaxListDepth || !IsRangeValid(folder)) return;
-  for (std::uint32_t i = 0; i < folder.unpackedSize; ++i) {
-    if (budget == 0) return;
+  const std::size_t prefix = path.size();
+  for (std::uint32_t i = 0; i < folder.unpackedSize && budget > 0; ++i) {
     --budget;
     std::size_t index = folder.sector + i;
     Entry entry = GetEntry(index);
-    std::string path = prefix + ListedName(index);
+    path.resize(prefix);
+    AppendListedName(index, path);
     if (path.size() > sizeof FileInfo::path) path.resize(sizeof FileInfo::path);  // cut below anyway
     if (entry.folder) {
-      EnumDir(entry, path + "/", depth + 1, budget, out);
+      path += '/';
+      EnumDir(entry, path, depth + 1, budget, out);
       continue;
     }
     FileInfo info;

@@ -37,7 +37,8 @@ class CVqxArchive : public CComImpl<IArchive> {
   // the folders that the version can tell from files.
   virtual long FindDir(const Entry& range, std::string_view component) const = 0;
   virtual long FindFile(const Entry& range, std::string_view leaf, bool filesOnly) const = 0;
-  virtual std::string ListedName(std::size_t index) const = 0;
+  // Appends the entry's name as a listing shows it.
+  virtual void AppendListedName(std::size_t index, std::string& out) const = 0;
   virtual bool UsesLzss() const = 0;
 
   // Opens the container unless file is open already (a mount hands on the file it read the
@@ -66,7 +67,8 @@ class CVqxArchive : public CComImpl<IArchive> {
  private:
   // The entry's data range (absolute offset and size) when it lies inside the archive's region.
   bool DataRange(const Entry& entry, std::uint64_t& offset) const;
-  void EnumDir(const Entry& folder, const std::string& prefix, int depth, std::size_t& budget,
+  // Lists the folder's files below path, the folder's own path (built on in place).
+  void EnumDir(const Entry& folder, std::string& path, int depth, std::size_t& budget,
                std::vector<FileInfo>& out) const;
 };
 

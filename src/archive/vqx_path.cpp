@@ -6,8 +6,9 @@
 
 namespace {
 
-// What a byte of a name is to the split: most are neither, which one look-up tells.
-enum : unsigned char { kPlain, kLead, kSeparator };
+// What a byte of a name is to the walk: most are plain, which one look-up tells, and the NUL
+// that ends the name needs no separate length check.
+enum : unsigned char { kPlain, kLead, kSeparator, kEnd };
 
 constexpr std::array<unsigned char, 256> MakeByteKinds() {
   std::array<unsigned char, 256> kinds{};
@@ -15,26 +16,32 @@ constexpr std::array<unsigned char, 256> MakeByteKinds() {
     if (platform::IsLeadByte(static_cast<unsigned char>(c))) kinds[c] = kLead;
   }
   kinds['/'] = kinds['\\'] = kSeparator;
+  kinds['\0'] = kEnd;
   return kinds;
 }
 constexpr std::array<unsigned char, 256> kByteKinds = MakeByteKinds();
 
 }  // namespace
 
-VqxLookupPath SplitVqxLookupPath(std::string_view name) {
-  if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
-  VqxLookupPath path;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const unsigned char kind = kByteKinds[static_cast<unsigned char>(name[i])];
-    if (kind == kPlain) continue;
-    if (kind == kLead) {
-      ++i;  // its trail byte, or past the end for a last lead byte
-    } else {
-      path.folders.push_back(name.substr(start, i - start));
-      start = i + 1;
+VqxLookupPath::VqxLookupPath(const char* name) : m_rest(name) {
+  if (name[0] != '\0' && name[1] == ':') m_rest += 2;
+}
+
+bool VqxLookupPath::NextFolder(std::string_view& folder) {
+  for (const char* p = m_rest;;) {
+    switch (kByteKinds[static_cast<unsigned char>(*p)]) {
+      case kPlain:
+        ++p;
+        break;
+      case kLead:
+        if (*++p != '\0') ++p;  // its trail byte, whatever it is
+        break;
+      case kSeparator:
+        folder = std::string_view(m_rest, static_cast<std::size_t>(p - m_rest));
+        m_rest = p + 1;
+        return true;
+      default:
+        return false;
     }
   }
-  path.leaf = name.substr(start);
-  return path;
 }

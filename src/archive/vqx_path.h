@@ -1,15 +1,21 @@
-// How a VQX lookup splits a requested name: a drive part is dropped, the folder part is every
-// component before the last separator ("/" or "\"; empty where two meet or the name starts
-// with one), the leaf is the rest. Double-byte characters stay whole, so a trail byte of 0x5C
-// never separates. The parts are views into the name.
+// How a VQX lookup reads a requested name: a drive part is dropped, the folder components are
+// what comes before each separator ("/" or "\"; empty where two meet or the name starts with
+// one), the leaf is what follows the last. Double-byte characters stay whole, so a trail byte of
+// 0x5C never separates. The components are views into the name, taken one at a time so that a
+// lookup stops reading at the first folder it lacks.
 #pragma once
 
 #include <string_view>
-#include <vector>
 
-struct VqxLookupPath {
-  std::vector<std::string_view> folders;
-  std::string_view leaf;
+class VqxLookupPath {
+ public:
+  explicit VqxLookupPath(const char* name);
+
+  // The next folder component; false once only the leaf is left.
+  bool NextFolder(std::string_view& folder);
+  // The rest of the name: the leaf, once NextFolder has returned false.
+  std::string_view Rest() const { return m_rest; }
+
+ private:
+  const char* m_rest;
 };
-
-VqxLookupPath SplitVqxLookupPath(std::string_view name);

@@ -42,13 +42,13 @@ bool EqualsNoCaseUtf8(std::string_view a, std::string_view b) {
 }
 
 std::size_t CharBoundaryPrefix(std::string_view text, std::size_t maxBytes) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t width = (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-    if (i + width > maxBytes) break;
-    i += width;
-  }
-  return i;
+  if (text.size() <= maxBytes) return text.size();
+  // A byte that cannot lead always ends a character, so the bytes after the last such one before
+  // the cut pair up from there: an odd run of lead-byte values puts a lead byte last, whose
+  // trail byte lies past the cut.
+  std::size_t run = 0;
+  while (run < maxBytes && IsLeadByte(static_cast<unsigned char>(text[maxBytes - 1 - run]))) ++run;
+  return run % 2 == 1 ? maxBytes - 1 : maxBytes;
 }
 
 void CopyBounded(char* out, std::size_t capacity, std::string_view text) {

@@ -57,3 +57,21 @@ TEST(CharBoundary, CutsBeforeAStraddlingDoubleByteCharacter) {
   platform::CopyBounded(out, 3, "aあ");
   EXPECT_STREQ(out, "a");
 }
+
+// Which byte of a run of lead-byte values is a lead byte depends on where the run starts; a
+// trail byte may itself hold a lead-byte value or look like ASCII.
+TEST(CharBoundary, PairsRunsOfLeadByteValuesFromWhereTheyStart) {
+  struct Case {
+    const char* text;
+    std::size_t maxBytes;
+    std::size_t prefix;
+  };
+  const Case cases[] = {
+      {"\x81\x81\x81\x81x", 1, 0}, {"\x81\x81\x81\x81x", 2, 2}, {"\x81\x81\x81\x81x", 3, 2},
+      {"\x81\x81\x81\x81x", 4, 4}, {"x\x81\x81\x81\x81", 4, 3},  {"x\x81\x81\x81\x81", 3, 3},
+      {"\x81" "A\x81" "A", 3, 2},     {"\x81\x81" "AA", 3, 3},       {"\x81\\\x81\\", 3, 2},
+      {"ab\x81", 5, 3},              {"ab\x81", 2, 2},               {"abc", 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::CharBoundaryPrefix(c.text, c.maxBytes), c.prefix) << c.text << " cut at " << c.maxBytes;
+}
