@@ -41,10 +41,12 @@ void UseListing(IArchive* archive, int depth, Uses& uses) {
   for (std::size_t i = 0; i < files.size() && i < kLookedUp; ++i) UseName(archive, files[i].path, depth, uses);
 }
 
+// A listed name exists, so most of the lookups go to names that are not opened: those are looked
+// up once; the ones opened are asked everything.
 void UseName(IArchive* archive, const char* name, int depth, Uses& uses) {
-  archive->IsCompressed(name);
   if (!archive->Exists(name) || uses.opens == 0) return;
   --uses.opens;
+  archive->IsCompressed(name);
   if (IArchiveFile* file = archive->OpenFile(name)) {
     UseFile(file);
     file->Release();
@@ -82,7 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!file.Hold(data, size)) return 0;
   if (IArchive* archive = OpenArchive(file.Path().c_str())) {
     Uses uses;
-    for (const char* name : kNames) UseName(archive, name, 0, uses);
+    for (const char* name : kNames) {
+      archive->IsCompressed(name);
+      UseName(archive, name, 0, uses);
+    }
     UseListing(archive, 0, uses);
     archive->Release();
   }

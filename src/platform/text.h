@@ -19,8 +19,12 @@ constexpr char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cas
 // byte that looks like a letter is never folded. Returns <0, 0, >0 like strcmp.
 int CompareNoCaseAscii(std::string_view a, std::string_view b);
 inline bool EqualsNoCaseAscii(std::string_view a, std::string_view b) {
-  // Names mostly match byte for byte, which one memory compare settles.
-  return a.size() == b.size() && (a == b || CompareNoCaseAscii(a, b) == 0);
+  // A search passes names that mostly differ in their first byte, which always starts a
+  // character and so always folds; the names it finds mostly match byte for byte, which one
+  // memory compare settles.
+  if (a.size() != b.size()) return false;
+  if (a.empty()) return true;
+  return ToUpperAscii(a[0]) == ToUpperAscii(b[0]) && (a == b || CompareNoCaseAscii(a, b) == 0);
 }
 
 // The same for UTF-8 text (names on disk, font families): every ASCII letter folds, byte by byte,
