@@ -30,13 +30,13 @@ bool CVqxArchive::OpenContainer(const std::string& nativePath, std::uint64_t bas
   return base < m_limit;
 }
 
-bool CVqxArchive::ReadIndexBytes(platform::File& file, std::uint64_t offset, void* bytes, std::size_t size) const {
+bool CVqxArchive::ReadIndexBytes(const platform::File& file, std::uint64_t offset, void* bytes, std::size_t size) const {
   if (offset > m_limit - m_base || size > m_limit - m_base - offset) return false;
-  if (file.Seek(static_cast<std::int64_t>(m_base + offset), platform::File::Origin::Begin) < 0) return false;
-  return file.Read(bytes, static_cast<std::int64_t>(size)) == static_cast<std::int64_t>(size);
+  return file.ReadAt(static_cast<std::int64_t>(m_base + offset), bytes, static_cast<std::int64_t>(size)) ==
+         static_cast<std::int64_t>(size);
 }
 
-bool CVqxArchive::ReadIndexBytes(platform::File& file, std::uint64_t offset, std::size_t size,
+bool CVqxArchive::ReadIndexBytes(const platform::File& file, std::uint64_t offset, std::size_t size,
                                  std::vector<std::uint8_t>& bytes) const {
   if (offset > m_limit - m_base || size > m_limit - m_base - offset) return false;
   bytes.resize(size);

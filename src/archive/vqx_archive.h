@@ -46,10 +46,10 @@ class CVqxArchive : public CComImpl<IArchive> {
   // the region the archive may use (the file's end, or the end of its parent's entry).
   bool OpenContainer(const std::string& nativePath, std::uint64_t base, std::uint64_t limit, platform::File& file);
   // Reads size bytes at base + offset, failing when they reach past the limit or come out short.
-  bool ReadIndexBytes(platform::File& file, std::uint64_t offset, void* bytes, std::size_t size) const;
+  bool ReadIndexBytes(const platform::File& file, std::uint64_t offset, void* bytes, std::size_t size) const;
   // The same into bytes, resized only once the range is known to lie in the archive: a table
   // sized from a damaged header is not allocated.
-  bool ReadIndexBytes(platform::File& file, std::uint64_t offset, std::size_t size, std::vector<std::uint8_t>& bytes) const;
+  bool ReadIndexBytes(const platform::File& file, std::uint64_t offset, std::size_t size, std::vector<std::uint8_t>& bytes) const;
   bool IsRangeValid(const Entry& folder) const;
 
   // Global entry index, or -1.

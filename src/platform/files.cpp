@@ -143,17 +143,38 @@ void File::Close() {
   fd_ = -1;
 }
 
-std::int64_t File::Read(void* buffer, std::int64_t size) {
-  if (fd_ < 0 || size < 0) return -1;
+namespace {
+
+// Reads until size bytes came or the file ended, going on after short and interrupted reads;
+// readSome(done) reads the bytes from done on.
+template <typename ReadSome>
+std::int64_t ReadFully(std::int64_t size, ReadSome readSome) {
   std::int64_t done = 0;
   while (done < size) {
-    ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, static_cast<std::size_t>(size - done));
+    ssize_t n = readSome(done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return done > 0 ? done : -1;
     if (n == 0) break;
     done += n;
   }
   return done;
+}
+
+}  // namespace
+
+std::int64_t File::Read(void* buffer, std::int64_t size) {
+  if (fd_ < 0 || size < 0) return -1;
+  return ReadFully(size, [&](std::int64_t done) {
+    return ::read(fd_, static_cast<char*>(buffer) + done, static_cast<std::size_t>(size - done));
+  });
+}
+
+std::int64_t File::ReadAt(std::int64_t offset, void* buffer, std::int64_t size) const {
+  if (fd_ < 0 || offset < 0 || size < 0) return -1;
+  return ReadFully(size, [&](std::int64_t done) {
+    return ::pread(fd_, static_cast<char*>(buffer) + done, static_cast<std::size_t>(size - done),
+                   static_cast<off_t>(offset + done));
+  });
 }
 
 std::int64_t File::Write(const void* buffer, std::int64_t size) {

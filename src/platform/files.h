@@ -45,6 +45,8 @@ class File {
 
   // Bytes read or written, -1 on an error.
   std::int64_t Read(void* buffer, std::int64_t size);
+  // The same at offset, leaving the position where it is.
+  std::int64_t ReadAt(std::int64_t offset, void* buffer, std::int64_t size) const;
   std::int64_t Write(const void* buffer, std::int64_t size);
   // The new position, or -1 (the position is then unchanged).
   std::int64_t Seek(std::int64_t offset, Origin origin);

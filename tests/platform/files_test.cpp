@@ -56,6 +56,23 @@ TEST(File, SeeksReadsAndWritesWith64BitPositions) {
   EXPECT_FALSE(platform::File().Open(dir.Path(), platform::File::Mode::Read));  // a folder is no file
 }
 
+TEST(File, ReadsAtAnOffsetWithoutMovingThePosition) {
+  support::TempDir dir;
+  dir.Write("f.bin", "abcdef");
+  platform::File file;
+  ASSERT_TRUE(file.Open(dir / "f.bin", platform::File::Mode::Read));
+  ASSERT_EQ(file.Seek(1, platform::File::Origin::Begin), 1);
+  char buffer[8] = {};
+  EXPECT_EQ(file.ReadAt(4, buffer, 8), 2);  // short at the end
+  EXPECT_STREQ(buffer, "ef");
+  EXPECT_EQ(file.ReadAt(6, buffer, 1), 0);
+  EXPECT_EQ(file.ReadAt(-1, buffer, 1), -1);
+  EXPECT_EQ(file.Tell(), 1);
+  EXPECT_EQ(file.Read(buffer, 1), 1);
+  EXPECT_EQ(buffer[0], 'b');
+  EXPECT_EQ(platform::File().ReadAt(0, buffer, 1), -1);  // not open
+}
+
 TEST(Files, RenameNeverReplacesAnExistingFile) {
   support::TempDir dir;
   std::string a = dir.Write("a", "1"), b = dir.Write("b", "2");

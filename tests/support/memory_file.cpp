@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -25,15 +26,21 @@ MemoryFile::~MemoryFile() {
   if (named_) unlink(path_.c_str());
 }
 
-// Written over, then cut to size: emptying the file first would free its pages every time.
+// Written over, then cut to size when the last content was longer: emptying the file first
+// would free its pages every time.
 bool MemoryFile::Hold(const void* data, std::size_t size) const {
   const char* bytes = static_cast<const char*>(data);
   for (std::size_t done = 0; done < size;) {
     ssize_t n = pwrite(fd_, bytes + done, size - done, static_cast<off_t>(done));
-    if (n <= 0) return false;
+    if (n <= 0) {
+      held_ = std::max(held_, done);
+      return false;
+    }
     done += static_cast<std::size_t>(n);
   }
-  return ftruncate(fd_, static_cast<off_t>(size)) == 0;
+  if (size < held_ && ftruncate(fd_, static_cast<off_t>(size)) != 0) return false;
+  held_ = size;
+  return true;
 }
 
 }  // namespace support
