@@ -1,5 +1,10 @@
 // yylex: the script's tokens from the group's scanner state.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -63,17 +68,37 @@ HeapText UpperCased(std::string_view word) {
   return text;
 }
 
+// A name of up to four bytes as one number, its first byte lowest. Keywords are looked up by
+// this number in sorted order: a search by name costs a traced memcmp per keyword in the fuzz
+// build.
+constexpr std::uint32_t KeywordKey(std::string_view name) {
+  std::uint32_t key = 0;
+  for (std::size_t i = name.size(); i-- > 0;) key = key << 8 | static_cast<unsigned char>(name[i]);
+  return key;
+}
+
+struct KeyedKeyword {
+  std::uint32_t key;
+  int token;
+};
+
+constexpr auto kKeywordsByKey = [] {
+  std::array<KeyedKeyword, std::size(kKeywords)> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = {KeywordKey(kKeywords[i].name), kKeywords[i].token};
+  std::sort(table.begin(), table.end(), [](const KeyedKeyword& a, const KeyedKeyword& b) { return a.key < b.key; });
+  return table;
+}();
+
 int KeywordToken(ScannerState& s) {
+  static_assert(std::endian::native == std::endian::little, "KeywordKey puts the first byte lowest");
   std::string_view word = s.ReadWordRun();
-  char upper[4];
-  if (word.size() <= sizeof upper) {
-    std::memcpy(upper, word.data(), word.size());
-    UpperCaseWord(upper, word.size());
-    std::string_view name(upper, word.size());
-    for (const Keyword& keyword : kKeywords)
-      if (name == keyword.name) return keyword.token;
-  }
-  return BAD_COMMAND;
+  std::uint32_t key = 0;
+  if (word.size() > sizeof key) return BAD_COMMAND;
+  std::memcpy(&key, word.data(), word.size());
+  UpperCaseWord(reinterpret_cast<char*>(&key), word.size());
+  const auto* found = std::lower_bound(kKeywordsByKey.begin(), kKeywordsByKey.end(), key,
+                                       [](const KeyedKeyword& keyword, std::uint32_t k) { return keyword.key < k; });
+  return found != kKeywordsByKey.end() && found->key == key ? found->token : BAD_COMMAND;
 }
 
 }  // namespace

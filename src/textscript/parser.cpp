@@ -12,7 +12,10 @@
 // raised at the first token that the automaton cannot take. The parser then reads nothing more
 // and returns the error, so that it is thrown once the parser is gone: an exception that had to
 // unwind the parser's token values would cost the sanitizers a stack walk per frame.
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "foundation/exception.h"
@@ -89,10 +92,22 @@ constexpr Command kCommands[] = {
     {LAB, OP_LAB, Shape::Word, Check::None},
 };
 
+// The place in kCommands of each token from WORD to S2M, or -1: one look-up instead of a search,
+// whose every comparison the fuzz build traces.
+constexpr int kFirstToken = WORD;
+constexpr int kLastToken = S2M;
+constexpr auto kCommandIndex = [] {
+  std::array<std::int8_t, kLastToken - kFirstToken + 1> index{};
+  index.fill(-1);
+  for (std::size_t i = 0; i < std::size(kCommands); ++i)
+    index[kCommands[i].token - kFirstToken] = static_cast<std::int8_t>(i);
+  return index;
+}();
+
 const Command* FindCommand(int token) {
-  for (const Command& command : kCommands)
-    if (command.token == token) return &command;
-  return nullptr;
+  if (token < kFirstToken || token > kLastToken) return nullptr;
+  int i = kCommandIndex[token - kFirstToken];
+  return i < 0 ? nullptr : &kCommands[i];
 }
 
 bool IsSeparatorToken(int token) { return token == NL || token == SHARP_LINE || token == SLASH_LINE; }
@@ -107,7 +122,7 @@ class ScriptParser {
 
   // The first error, or null.
   ParseResult Parse() {
-    while (Peek() != TOKEN_END && !error_.message) {
+    while (Peek() != TOKEN_END) {
       if (IsSeparatorToken(Peek())) Separators();
       else ParseCommand();
     }
@@ -116,17 +131,13 @@ class ScriptParser {
 
  private:
   // The lookahead, read when first needed; after an error no more is read and TOKEN_END comes
-  // back.
+  // back (Fail leaves it as the lookahead, and nothing takes TOKEN_END).
   int Peek() {
-    if (error_.message) return TOKEN_END;
     if (!haveToken_) {
       value_.reset();
       token_ = yylex(&value_, group_);
       haveToken_ = true;
-      if (token_ == BAD_COMMAND) {
-        Fail(kBadCommand, true);
-        return TOKEN_END;
-      }
+      if (token_ == BAD_COMMAND) Fail(kBadCommand, true);
     }
     return token_;
   }
@@ -138,6 +149,8 @@ class ScriptParser {
 
   void Fail(const char* message, bool fromScanner = false) {
     if (!error_.message) error_ = {message, fromScanner};
+    token_ = TOKEN_END;
+    haveToken_ = true;
   }
 
   HeapText Expect(int token) {
