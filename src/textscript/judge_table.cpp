@@ -77,40 +77,47 @@ void ScriptStateGroup::ReadJumpLines() {
 }
 
 bool ScriptStateGroup::ReadJudgeRecords() {
+  // The conditions are gathered in locals and stored in the record once: in the fuzz build
+  // every access through the record is checked, and every check is traced.
+  constexpr int kMax = IVJUDGETABLENODE::kMaxConditions;
+  ScannerState& s = scanner;
   for (;;) {
-    int c = SkipSpace(scanner);
+    int c = SkipSpace(s);
     if (c == 0) return true;
     if (c != '#') return false;
-    scanner.Read();
+    s.Read();
     auto record = std::make_unique<IVJUDGETABLENODE>();
-    record->number = DecimalToInt(scanner.ReadDigitRun());
-    scanner.ReadRestOfLine(nullptr);
-    SkipSpace(scanner);
-    scanner.AppendWord(record->label);
-    scanner.ReadRestOfLine(nullptr);
-    // Where each side ends in words; the views are made once words no longer grows.
-    std::size_t ends[IVJUDGETABLENODE::kMaxConditions][2];
+    record->number = DecimalToInt(s.ReadDigitRun());
+    s.ReadRestOfLine(nullptr);
+    SkipSpace(s);
+    s.AppendWord(record->label);
+    s.ReadRestOfLine(nullptr);
+    std::string& words = record->words;
+    std::uint8_t ops[kMax];
+    std::size_t ends[kMax][2];  // where each side ends in words
+    int count = 0;
     for (;;) {
-      c = SkipSpace(scanner);
+      c = SkipSpace(s);
       if (c == 0 || c == '#') break;
-      if (record->count == IVJUDGETABLENODE::kMaxConditions) return false;
-      scanner.AppendWord(record->words);
-      ends[record->count][0] = record->words.size();
-      SkipSpace(scanner);
-      record->conditions[record->count].op = ReadOperator(scanner);
-      SkipSpace(scanner);
-      scanner.AppendWord(record->words);
-      ends[record->count][1] = record->words.size();
-      scanner.ReadRestOfLine(nullptr);
-      ++record->count;
+      if (count == kMax) return false;
+      s.AppendWord(words);
+      ends[count][0] = words.size();
+      SkipSpace(s);
+      ops[count] = ReadOperator(s);
+      SkipSpace(s);
+      s.AppendWord(words);
+      ends[count][1] = words.size();
+      s.ReadRestOfLine(nullptr);
+      ++count;
     }
-    std::string_view words = record->words;
+    // The views are made once words no longer grows.
+    std::string_view all = words;
     std::size_t begin = 0;
-    for (int i = 0; i < record->count; ++i) {
-      record->conditions[i].var = words.substr(begin, ends[i][0] - begin);
-      record->conditions[i].value = words.substr(ends[i][0], ends[i][1] - ends[i][0]);
+    for (int i = 0; i < count; ++i) {
+      record->conditions[i] = {all.substr(begin, ends[i][0] - begin), all.substr(ends[i][0], ends[i][1] - ends[i][0]), ops[i]};
       begin = ends[i][1];
     }
+    record->count = count;
     judgeTable.InsertBefore(nullptr, record.release());
   }
 }

@@ -122,7 +122,7 @@ class ScriptParser {
 
   // The first error, or null.
   ParseResult Parse() {
-    while (Peek() != TOKEN_END) {
+    while (Peek() != TOKEN_END && !error_.message) {
       if (IsSeparatorToken(Peek())) Separators();
       else ParseCommand();
     }
@@ -131,13 +131,17 @@ class ScriptParser {
 
  private:
   // The lookahead, read when first needed; after an error no more is read and TOKEN_END comes
-  // back (Fail leaves it as the lookahead, and nothing takes TOKEN_END).
+  // back.
   int Peek() {
+    if (error_.message) return TOKEN_END;
     if (!haveToken_) {
       value_.reset();
       token_ = yylex(&value_, group_);
       haveToken_ = true;
-      if (token_ == BAD_COMMAND) Fail(kBadCommand, true);
+      if (token_ == BAD_COMMAND) {
+        Fail(kBadCommand, true);
+        return TOKEN_END;
+      }
     }
     return token_;
   }
@@ -149,8 +153,6 @@ class ScriptParser {
 
   void Fail(const char* message, bool fromScanner = false) {
     if (!error_.message) error_ = {message, fromScanner};
-    token_ = TOKEN_END;
-    haveToken_ = true;
   }
 
   HeapText Expect(int token) {
