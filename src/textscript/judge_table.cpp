@@ -111,10 +111,10 @@ bool ScriptStateGroup::ReadJudgeRecords() {
       ++count;
     }
     // The views are made once words no longer grows.
-    std::string_view all = words;
+    const char* all = words.data();
     std::size_t begin = 0;
     for (int i = 0; i < count; ++i) {
-      record->conditions[i] = {all.substr(begin, ends[i][0] - begin), all.substr(ends[i][0], ends[i][1] - ends[i][0]), ops[i]};
+      record->conditions[i] = {{all + begin, ends[i][0] - begin}, {all + ends[i][0], ends[i][1] - ends[i][0]}, ops[i]};
       begin = ends[i][1];
     }
     record->count = count;
