@@ -19,7 +19,8 @@
 namespace {
 
 // The numbers to judge in ascending order, each once: at most 32 from the records and one for
-// each of the first 32 jump entries.
+// each of the first 32 jump entries. Kept in a fixed array because a std::set allocates a node
+// per number, and under ASan that is a visible part of each input's cost.
 class NumberSet {
  public:
   std::size_t size() const { return size_; }
@@ -55,9 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       group.LoadJudgeTables(text, "iv.txt");
     } catch (const ExceptionHandle&) {
     }
-    // The numbers whose labels the script holds, and one number the tables lack, so that a throw
-    // (each costs the sanitizer a walk of the stack) stays rare. A label is held when a LAB node
+    // The numbers whose labels the script holds, so that a throw (each costs the sanitizer a walk
+    // of the stack) stays rare, and -1: the last jump entry, counted from the tail, whose label is
+    // seldom held, so it reaches the throw for a missing label. A label is held when a LAB node
     // names it, whether or not a page break stands before it: Judge reports the missing break.
+    // The labels are taken from one walk of the nodes; FindLabel per label would walk the script
+    // each time and throw for every label without a page break.
     std::vector<std::string_view> labels;
     for (const auto* node = group.Head(); node; node = node->Next())
       if (node->opcode == TextScript::OP_LAB) labels.emplace_back(node->Param(0));
