@@ -71,11 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     NumberSet numbers;
     numbers.insert(-1);
-    for (const auto* record = group.judgeTable.Head(); record && numbers.size() < 32; record = record->Next())
-      if (hasLabel(record->label)) numbers.insert(record->number);
-    std::int32_t n = 0;
-    for (const auto* entry = group.jumpTable.Head(); entry && n < 32; entry = entry->Next(), ++n)
-      if (hasLabel(entry->label)) numbers.insert(n);
+    // Most scripts hold no label, and then the tables need no walk.
+    if (!labels.empty()) {
+      for (const auto* record = group.judgeTable.Head(); record && numbers.size() < 32; record = record->Next())
+        if (hasLabel(record->label)) numbers.insert(record->number);
+      std::int32_t n = 0;
+      for (const auto* entry = group.jumpTable.Head(); entry && n < 32; entry = entry->Next(), ++n)
+        if (hasLabel(entry->label)) numbers.insert(n);
+    }
     for (std::int32_t number : numbers) {
       try {
         group.Judge(number);

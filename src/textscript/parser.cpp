@@ -240,13 +240,14 @@ class ScriptParser {
   };
 
   void Append(Opcode opcode, char subOp, Operands operands) {
-    NodePtr node(group_.CreateNode());
-    node->opcode = opcode;
-    node->subOp = static_cast<std::uint8_t>(subOp);
+    NodePtr owned(group_.CreateNode());
+    ScriptStateNode& node = *owned;  // checked once here, not on every access in the fuzz build
+    node.opcode = opcode;
+    node.subOp = static_cast<std::uint8_t>(subOp);
     for (HeapText* operand = operands.begin; operand != operands.end; ++operand)
-      node->AddParam(NewValueNode(&group_, VALUE_TEXT, std::move(*operand)));
-    if (opcode == OP_PAGEBREAK) node->page = ++pages_;
-    group_.AppendNode(std::move(node));
+      node.AddParam(NewValueNode(&group_, VALUE_TEXT, std::move(*operand)));
+    if (opcode == OP_PAGEBREAK) node.page = ++pages_;
+    group_.AppendNode(std::move(owned));
   }
 
   static constexpr const char* kBadCommand = "コマンド名が違います。";
