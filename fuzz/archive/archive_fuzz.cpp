@@ -32,7 +32,7 @@ struct Uses {
   int mappings = 1;
 };
 
-void UseName(IArchive* archive, const char* name, int depth, Uses& uses);
+bool UseName(IArchive* archive, const char* name, int depth, Uses& uses);
 
 // Every listed file is looked up and used while the uses last.
 void UseListing(IArchive* archive, int depth, Uses& uses) {
@@ -41,10 +41,10 @@ void UseListing(IArchive* archive, int depth, Uses& uses) {
   for (std::size_t i = 0; i < files.size() && i < kLookedUp; ++i) UseName(archive, files[i].path, depth, uses);
 }
 
-// A listed name exists, so most of the lookups go to names that are not opened: those are looked
-// up once; the ones opened are asked everything.
-void UseName(IArchive* archive, const char* name, int depth, Uses& uses) {
-  if (!archive->Exists(name) || uses.opens == 0) return;
+// Asks everything of a name that exists while the opens last; true when it did. Most names
+// looked up are listed ones beyond the opens, which this asks only whether they exist.
+bool UseName(IArchive* archive, const char* name, int depth, Uses& uses) {
+  if (!archive->Exists(name) || uses.opens == 0) return false;
   --uses.opens;
   archive->IsCompressed(name);
   if (IArchiveFile* file = archive->OpenFile(name)) {
@@ -70,6 +70,7 @@ void UseName(IArchive* archive, const char* name, int depth, Uses& uses) {
       nested->Release();
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -84,10 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!file.Hold(data, size)) return 0;
   if (IArchive* archive = OpenArchive(file.Path().c_str())) {
     Uses uses;
-    for (const char* name : kNames) {
-      archive->IsCompressed(name);
-      UseName(archive, name, 0, uses);
-    }
+    // Most fixed names are missing: they miss a lookup of files only too.
+    for (const char* name : kNames)
+      if (!UseName(archive, name, 0, uses)) archive->IsCompressed(name);
     UseListing(archive, 0, uses);
     archive->Release();
   }

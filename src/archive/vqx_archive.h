@@ -67,7 +67,8 @@ class CVqxArchive : public CComImpl<IArchive> {
  private:
   // The entry's data range (absolute offset and size) when it lies inside the archive's region.
   bool DataRange(const Entry& entry, std::uint64_t& offset) const;
-  // Lists the folder's files below path, the folder's own path (built on in place).
+  // Lists the files below folder; path holds the folder's listed path and is grown and cut back
+  // in place.
   void EnumDir(const Entry& folder, std::string& path, int depth, std::size_t& budget,
                std::vector<FileInfo>& out) const;
 };

@@ -114,7 +114,9 @@ bool ScriptStateGroup::ReadJudgeRecords() {
     const char* all = words.data();
     std::size_t begin = 0;
     for (int i = 0; i < count; ++i) {
-      record->conditions[i] = {{all + begin, ends[i][0] - begin}, {all + ends[i][0], ends[i][1] - ends[i][0]}, ops[i]};
+      record->conditions[i] = {.var = {all + begin, ends[i][0] - begin},
+                               .value = {all + ends[i][0], ends[i][1] - ends[i][0]},
+                               .op = ops[i]};
       begin = ends[i][1];
     }
     record->count = count;

@@ -1,7 +1,6 @@
 // yylex: the script's tokens from the group's scanner state.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -82,20 +81,27 @@ struct KeyedKeyword {
   int token;
 };
 
+// A keyword that does not fit its key, or two with one key, stops the build (a throw is not a
+// constant expression).
 constexpr auto kKeywordsByKey = [] {
   std::array<KeyedKeyword, std::size(kKeywords)> table{};
-  for (std::size_t i = 0; i < table.size(); ++i) table[i] = {KeywordKey(kKeywords[i].name), kKeywords[i].token};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (kKeywords[i].name.empty() || kKeywords[i].name.size() > sizeof(std::uint32_t)) throw "a keyword outside its key";
+    table[i] = {KeywordKey(kKeywords[i].name), kKeywords[i].token};
+  }
   std::sort(table.begin(), table.end(), [](const KeyedKeyword& a, const KeyedKeyword& b) { return a.key < b.key; });
+  for (std::size_t i = 1; i < table.size(); ++i)
+    if (table[i - 1].key == table[i].key) throw "two keywords with one key";
   return table;
 }();
 
 int KeywordToken(ScannerState& s) {
-  static_assert(std::endian::native == std::endian::little, "KeywordKey puts the first byte lowest");
   std::string_view word = s.ReadWordRun();
-  std::uint32_t key = 0;
-  if (word.size() > sizeof key) return BAD_COMMAND;
-  std::memcpy(&key, word.data(), word.size());
-  UpperCaseWord(reinterpret_cast<char*>(&key), word.size());
+  char upper[sizeof(std::uint32_t)];
+  if (word.size() > sizeof upper) return BAD_COMMAND;
+  std::memcpy(upper, word.data(), word.size());
+  UpperCaseWord(upper, word.size());
+  const std::uint32_t key = KeywordKey({upper, word.size()});
   const auto* found = std::lower_bound(kKeywordsByKey.begin(), kKeywordsByKey.end(), key,
                                        [](const KeyedKeyword& keyword, std::uint32_t k) { return keyword.key < k; });
   return found != kKeywordsByKey.end() && found->key == key ? found->token : BAD_COMMAND;

@@ -99,8 +99,11 @@ constexpr int kLastToken = S2M;
 constexpr auto kCommandIndex = [] {
   std::array<std::int8_t, kLastToken - kFirstToken + 1> index{};
   index.fill(-1);
-  for (std::size_t i = 0; i < std::size(kCommands); ++i)
-    index[kCommands[i].token - kFirstToken] = static_cast<std::int8_t>(i);
+  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+    std::int8_t& place = index[kCommands[i].token - kFirstToken];
+    if (place != -1) throw "a command listed twice";  // stops the build: the first would no longer win
+    place = static_cast<std::int8_t>(i);
+  }
   return index;
 }();
 

@@ -23,7 +23,7 @@ class MemoryFile {
  private:
   int fd_;
   bool named_ = false;  // a file of its own in /dev/shm, removed with the object
-  mutable std::size_t held_ = 0;  // the file's size
+  mutable std::size_t held_ = 0;  // the file's size: Hold is its only writer
   std::string path_;
 };
 
