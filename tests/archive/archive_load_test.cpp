@@ -5,6 +5,7 @@
 #include "archive_fixture.h"
 #include "platform/text.h"
 #include "support/lzss_encoder.h"
+#include "support/memory_file.h"
 #include "support/vqx_folder_pack.h"
 
 namespace archive_test {
@@ -170,6 +171,25 @@ TEST(PackedFolder, LoadsLikeTheFolder) {
     } else {
       EXPECT_FALSE(nested);  // a version-6 archive inside a version-5 one
     }
+  }
+}
+
+// The fuzz targets hand each input to the readers through one memory file: an archive held after a
+// longer one must read as itself, with nothing of the longer one's tail left behind it.
+TEST(MemoryFile, EachHeldArchiveReadsWhole) {
+  support::VqxWriter large(6);
+  large.AddFile("big.bin", NoiseBytes(3 * kVqxSectorSize));
+  support::VqxWriter small(6);
+  small.AddFile("a.txt", "small");
+  const support::MemoryFile file("tavoka_memory_file_test");
+  for (const std::string& image : {large.Build(), small.Build(), std::string(), large.Build()}) {
+    ASSERT_TRUE(file.Hold(image.data(), image.size()));
+    platform::File held;
+    ASSERT_TRUE(held.Open(file.Path(), platform::File::Mode::Read));
+    EXPECT_EQ(held.Size(), static_cast<std::int64_t>(image.size()));
+    Ref<IArchive> archive(OpenArchive(file.Path().c_str()));
+    EXPECT_EQ(archive != nullptr, !image.empty());
+    if (archive) EXPECT_EQ(archive->EnumFiles().size(), 1u);
   }
 }
 
