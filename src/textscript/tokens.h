@@ -13,8 +13,8 @@ class ScriptStateGroup;
 enum ScriptToken : int {
   BAD_COMMAND = -1,  // a full stop before a word that is no keyword
   TOKEN_END = 0,     // end of input
-  WORD = 258,     // value: the word, upper-cased
-  TEXT = 259,     // value: the text block
+  WORD = 258,        // value: the word, upper-cased
+  TEXT = 259,        // value: the text block
   NL = 260,
   SEL = 262,
   RMS = 263,
